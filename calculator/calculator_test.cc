@@ -1,0 +1,159 @@
+#include "calculator/calculator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/memory_streams.h"
+
+namespace {
+
+std::string text(Message message) { return std::string(message_text(message)); }
+
+std::string with_k(Message message, const std::string& k) {
+  std::string line = text(message);
+  return line.replace(line.find("%x"), 2, k);
+}
+
+const std::string kBanner = text(Message::banner);
+const std::string kPrompt = text(Message::calculation_prompt);
+const std::string kMenu = text(Message::choice_menu);
+const std::string kFarewell = text(Message::farewell);
+const std::string kExit = text(Message::exit_prompt);
+
+std::string result(const std::string& k) {
+  return with_k(Message::result_line, k);
+}
+
+// Running lines for each k, in order.
+std::string running(const std::vector<std::string>& ks) {
+  std::string lines;
+  for (const std::string& k : ks) lines += with_k(Message::running_line, k);
+  return lines;
+}
+
+const std::string kTwentyEntries =
+    "1 2 3 4 5 6 7 8 9 a b c d e f 10 11 12 13 14";
+const std::vector<std::string> kTwentyKs = {"1", "3",  "0", "4",  "1", "7", "0",
+                                            "8", "1",  "b", "0",  "c", "1", "f",
+                                            "0", "10", "1", "13", "0", "14"};
+
+struct Transcript {
+  const char* name;
+  std::string input;
+  std::string output;
+};
+
+const Transcript kTranscripts[] = {
+    {"typical use", "12 34 00\n1\n\n",
+     kBanner + kPrompt + running({"12", "26"}) + result("26") + kMenu +
+         kFarewell + kExit},
+    {"first entry 00", "00\n1\n\n",
+     kBanner + kPrompt + result("0") + kMenu + kFarewell + kExit},
+    {"first entry 0x0", "0x0\n1\n\n",
+     kBanner + kPrompt + result("0") + kMenu + kFarewell + kExit},
+    {"first entry -0", "-0\n1\n\n",
+     kBanner + kPrompt + result("0") + kMenu + kFarewell + kExit},
+    {"only the low 8 bits go into k", "ff 100 0\n1\n\n",
+     kBanner + kPrompt + running({"ff", "ff"}) + result("ff") + kMenu +
+         kFarewell + kExit},
+    {"minus one", "-1 0\n1\n\n",
+     kBanner + kPrompt + running({"ff"}) + result("ff") + kMenu + kFarewell +
+         kExit},
+    {"prefixes in either case; k of zero still shown", "0x1A 0X1a 0\n1\n\n",
+     kBanner + kPrompt + running({"1a", "0"}) + result("0") + kMenu +
+         kFarewell + kExit},
+    {"nine digits that are zero in 32 bits", "100000000\n1\n\n",
+     kBanner + kPrompt + result("0") + kMenu + kFarewell + kExit},
+    {"nine digits keep the last eight", "100000005 0\n1\n\n",
+     kBanner + kPrompt + running({"5"}) + result("5") + kMenu + kFarewell +
+         kExit},
+    {"more than sixteen digits", "123456789abcdef0123 0\n1\n\n",
+     kBanner + kPrompt + running({"23"}) + result("23") + kMenu + kFarewell +
+         kExit},
+    {"1FF", "1FF 0\n1\n\n",
+     kBanner + kPrompt + running({"ff"}) + result("ff") + kMenu + kFarewell +
+         kExit},
+    {"twenty entries end without a zero", kTwentyEntries + "\n1\n\n",
+     kBanner + kPrompt + running(kTwentyKs) + result("14") + kMenu + kFarewell +
+         kExit},
+    {"answer after twenty entries on the same line",
+     kTwentyEntries + " 2\n00\n1\n\n",
+     kBanner + kPrompt + running(kTwentyKs) + result("14") + kMenu + kPrompt +
+         result("0") + kMenu + kFarewell + kExit},
+    {"start again from k = 0 without the banner", "12 00 2\n00\n1\n\n",
+     kBanner + kPrompt + running({"12"}) + result("12") + kMenu + kPrompt +
+         result("0") + kMenu + kFarewell + kExit},
+    {"answer 0", "0\n0\n\n", kBanner + kPrompt + result("0") + kMenu + kExit},
+    {"answer 3", "0\n3\n\n", kBanner + kPrompt + result("0") + kMenu + kExit},
+    {"answer -2", "0\n-2\n\n", kBanner + kPrompt + result("0") + kMenu + kExit},
+    {"answer 12", "0\n12\n\n", kBanner + kPrompt + result("0") + kMenu + kExit},
+    {"blank lines are skipped at an entry and at the menu",
+     "\n\n12\n\n0\n\n\n1\n\n",
+     kBanner + kPrompt + running({"12"}) + result("12") + kMenu + kFarewell +
+         kExit},
+    {"a bad entry ends the entries and the answer", "12 zz\n\n",
+     kBanner + kPrompt + running({"12"}) + result("12") + kMenu + kExit},
+    {"a bad entry in a later calculation replays nothing", "5 6 0\n2\nzz\n\n",
+     kBanner + kPrompt + running({"5", "3"}) + result("3") + kMenu + kPrompt +
+         result("0") + kMenu + kExit},
+    {"an answer of 2abc leaves abc as the next entry", "0\n2abc 0\n1\n\n",
+     kBanner + kPrompt + result("0") + kMenu + kPrompt + running({"bc"}) +
+         result("bc") + kMenu + kFarewell + kExit},
+    {"input exhausted from the start", "",
+     kBanner + kPrompt + result("0") + kMenu + kExit},
+    {"input exhausted among the entries", "12 34",
+     kBanner + kPrompt + running({"12", "26"}) + result("26") + kMenu + kExit},
+    {"input exhausted at the menu", "12 0\n",
+     kBanner + kPrompt + running({"12"}) + result("12") + kMenu + kExit},
+    {"input exhausted at the exit key", "12 0\n1\n",
+     kBanner + kPrompt + running({"12"}) + result("12") + kMenu + kFarewell +
+         kExit},
+    {"input exhausted in a later calculation", "12 0\n2\n",
+     kBanner + kPrompt + running({"12"}) + result("12") + kMenu + kPrompt +
+         result("0") + kMenu + kExit},
+};
+
+std::string run(MemoryStreams& streams) {
+  {
+    Dialogue dialogue(streams);
+    run_calculator(dialogue);
+  }
+  return streams.output;
+}
+
+TEST(Calculator, WritesTheExpectedTranscript) {
+  for (const Transcript& t : kTranscripts) {
+    SCOPED_TRACE(t.name);
+    MemoryStreams whole({t.input});
+    EXPECT_EQ(run(whole), t.output);
+    MemoryStreams byte_by_byte(MemoryStreams::byte_by_byte(t.input));
+    EXPECT_EQ(run(byte_by_byte), t.output);
+    MemoryStreams console({t.input}, /*console=*/true);
+    EXPECT_EQ(run(console), t.output);
+  }
+}
+
+TEST(Calculator, ShowsEachPromptBeforeWaitingForItsLine) {
+  MemoryStreams streams({"12 34 00\n", "1\n", "\n"});
+  const std::string output = run(streams);
+
+  const std::size_t at_entry = (kBanner + kPrompt).size();
+  const std::size_t at_menu =
+      at_entry + (running({"12", "26"}) + result("26") + kMenu).size();
+  const std::vector<std::size_t> expected = {at_entry, at_menu, output.size()};
+  EXPECT_EQ(streams.written_at_read, expected);
+  EXPECT_EQ(output.substr(at_menu), kFarewell + kExit);
+}
+
+TEST(Calculator, WaitsForAKeyTypedAfterTheExitPrompt) {
+  // The rest of the answer's line is dropped, so the key comes from a line
+  // that is typed after the exit prompt has been shown.
+  MemoryStreams streams({"0\n", "1 and more\n", "x"});
+  run(streams);
+  EXPECT_EQ(streams.written_at_read.size(), 3U);
+  EXPECT_EQ(streams.written_at_read.back(), streams.output.size());
+}
+
+}  // namespace

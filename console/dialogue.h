@@ -1,0 +1,66 @@
+#ifndef XORCALC_CONSOLE_DIALOGUE_H_
+#define XORCALC_CONSOLE_DIALOGUE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "console/messages.h"
+#include "console/streams.h"
+
+/// The calculator's side of the console: it writes the catalogue's messages
+/// and takes the user's entries, answers and keys from one input stream.
+///
+/// Both directions are buffered. Whatever has been written goes out before
+/// the dialogue waits for more input, so a prompt is always on the screen
+/// while the program waits; on a console each message also goes out at once.
+/// A read that fails stores nothing and leaves the character that stopped it
+/// for the next read. Once input is exhausted, every read fails at once.
+class Dialogue {
+ public:
+  explicit Dialogue(Streams& streams);
+  /// Writes whatever is still pending.
+  ~Dialogue();
+  Dialogue(const Dialogue&) = delete;
+  Dialogue& operator=(const Dialogue&) = delete;
+
+  /// Writes a message that shows no value.
+  void write(Message message);
+  /// Writes a message with k in lowercase hexadecimal in place of its mark.
+  void write(Message message, std::uint8_t k);
+
+  /// Reads a hexadecimal entry: optional sign, optional 0x, digits; a longer
+  /// number keeps its low 32 bits.
+  bool read_hexadecimal(std::int32_t& target);
+  /// Reads a decimal answer: optional sign, digits, kept modulo 2^32.
+  bool read_decimal(std::int32_t& target);
+  /// Reads the next character exactly as it comes, white space included.
+  bool read_character(char& target);
+  /// Discards input up to and including the next line feed.
+  void drop_pending_line();
+
+ private:
+  static constexpr int kEndOfInput = -1;
+
+  /// The next input character, or kEndOfInput; it stays pending.
+  int peek() {
+    if (next_ == end_ && !refill()) return kEndOfInput;
+    return static_cast<unsigned char>(*next_);
+  }
+  bool refill();
+  bool read_number(bool hexadecimal, std::int32_t& target);
+  void append(std::string_view bytes);
+  /// Shows a finished message at once where a person is watching.
+  void end_message();
+  void flush();
+
+  Streams& streams_;
+  bool exhausted_ = false;
+  char* next_;
+  char* end_;
+  std::size_t output_size_ = 0;
+  char input_[64 * 1024];
+  char output_[64 * 1024];
+};
+
+#endif  // XORCALC_CONSOLE_DIALOGUE_H_

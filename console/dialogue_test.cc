@@ -1,0 +1,233 @@
+#include "console/dialogue.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/memory_streams.h"
+
+namespace {
+
+constexpr std::int32_t kUntouched = 0x5A5A;
+
+enum class Read { hexadecimal, decimal };
+
+struct ReadCase {
+  Read read;
+  std::string input;
+  bool succeeds;
+  std::int32_t stored;  // kUntouched where the read must store nothing
+  std::string pending;  // everything the read must leave for later reads
+};
+
+const ReadCase kReadCases[] = {
+    {Read::hexadecimal, "12", true, 0x12, ""},
+    {Read::hexadecimal, "0x1A", true, 0x1a, ""},
+    {Read::hexadecimal, "0X1a", true, 0x1a, ""},
+    {Read::hexadecimal, "1a", true, 0x1a, ""},
+    {Read::hexadecimal, "1A", true, 0x1a, ""},
+    {Read::hexadecimal, "+5", true, 5, ""},
+    {Read::hexadecimal, "-1", true, -1, ""},
+    {Read::hexadecimal, "-0", true, 0, ""},
+    {Read::hexadecimal, "00", true, 0, ""},
+    {Read::hexadecimal, "0x0", true, 0, ""},
+    {Read::hexadecimal, "7fffffff", true, 0x7fffffff, ""},
+    {Read::hexadecimal, "80000000", true, INT32_MIN, ""},
+    {Read::hexadecimal, "100000000", true, 0, ""},
+    {Read::hexadecimal, "100000005", true, 5, ""},
+    {Read::hexadecimal, "123456789abcdef0123", true, -0x3210fedd, ""},
+    {Read::hexadecimal, " \t\n\v\f\r7 8", true, 7, " 8"},
+    {Read::hexadecimal, "12,34", true, 0x12, ",34"},
+    {Read::hexadecimal, "0g", true, 0, "g"},
+    {Read::hexadecimal, "1\n", true, 1, "\n"},
+    {Read::hexadecimal, std::string("5\0", 2), true, 5, std::string(1, '\0')},
+    {Read::hexadecimal, "0x ", false, kUntouched, " "},
+    {Read::hexadecimal, "0x", false, kUntouched, ""},
+    {Read::hexadecimal, "-z", false, kUntouched, "z"},
+    {Read::hexadecimal, "- 5", false, kUntouched, " 5"},
+    {Read::hexadecimal, "zz", false, kUntouched, "zz"},
+    {Read::hexadecimal, ",34", false, kUntouched, ",34"},
+    {Read::hexadecimal, "\xD2\xEC", false, kUntouched, "\xD2\xEC"},
+    {Read::hexadecimal, "", false, kUntouched, ""},
+    {Read::hexadecimal, " \n \n", false, kUntouched, ""},
+    {Read::decimal, "2", true, 2, ""},
+    {Read::decimal, "2abc", true, 2, "abc"},
+    {Read::decimal, "-2", true, -2, ""},
+    {Read::decimal, "+1", true, 1, ""},
+    {Read::decimal, "\n\n 12\n", true, 12, "\n"},
+    {Read::decimal, "0x5", true, 0, "x5"},
+    {Read::decimal, "4294967298", true, 2, ""},
+    {Read::decimal, "99999999999999999999", true, 1661992959, ""},
+    {Read::decimal, "a", false, kUntouched, "a"},
+    {Read::decimal, "-", false, kUntouched, ""},
+    {Read::decimal, "", false, kUntouched, ""},
+};
+
+// Runs one read, then takes character by character whatever it left.
+void check_read(const ReadCase& c, std::vector<std::string> reads) {
+  MemoryStreams streams(std::move(reads));
+  Dialogue dialogue(streams);
+  std::int32_t target = kUntouched;
+  const bool succeeded = c.read == Read::hexadecimal
+                             ? dialogue.read_hexadecimal(target)
+                             : dialogue.read_decimal(target);
+  std::string pending;
+  for (char next = 0; dialogue.read_character(next);) pending += next;
+
+  EXPECT_EQ(succeeded, c.succeeds);
+  EXPECT_EQ(target, c.stored);
+  EXPECT_EQ(pending, c.pending);
+}
+
+TEST(DialogueReads, TakeNumbersAndLeaveTheStoppingCharacter) {
+  for (const ReadCase& c : kReadCases) {
+    SCOPED_TRACE("input \"" + c.input + "\"");
+    check_read(c, {c.input});
+  }
+}
+
+TEST(DialogueReads, DoNotDependOnHowInputIsSplit) {
+  for (const ReadCase& c : kReadCases) {
+    SCOPED_TRACE("input \"" + c.input + "\" byte by byte");
+    check_read(c, MemoryStreams::byte_by_byte(c.input));
+  }
+}
+
+TEST(DialogueReads, KeepDigitsOfANumberLongerThanTheBuffer) {
+  const std::string huge = std::string(1 << 20, 'f') + "0123 x";
+  MemoryStreams streams({huge});
+  Dialogue dialogue(streams);
+  std::int32_t target = 0;
+  EXPECT_TRUE(dialogue.read_hexadecimal(target));
+  EXPECT_EQ(target, static_cast<std::int32_t>(0xffff0123));
+  char next = 0;
+  EXPECT_TRUE(dialogue.read_character(next));
+  EXPECT_EQ(next, ' ');
+}
+
+TEST(DialogueReads, ReadCharacterTakesWhiteSpaceAndFailsAtTheEnd) {
+  MemoryStreams streams({" \n"});
+  Dialogue dialogue(streams);
+  char next = 'x';
+  EXPECT_TRUE(dialogue.read_character(next));
+  EXPECT_EQ(next, ' ');
+  EXPECT_TRUE(dialogue.read_character(next));
+  EXPECT_EQ(next, '\n');
+  EXPECT_FALSE(dialogue.read_character(next));
+  EXPECT_EQ(next, '\n');
+}
+
+TEST(DialogueReads, DropPendingLineDiscardsThroughTheLineEnd) {
+  struct Case {
+    std::vector<std::string> reads;
+    std::string left;
+  };
+  const Case cases[] = {
+      {{"abc\ndef"}, "def"},
+      {{"\n\n"}, "\n"},
+      {{"abc"}, ""},
+      {{""}, ""},
+      {{"ab", "c", "\nd"}, "d"},
+      {{std::string(200000, 'a') + "\nz"}, "z"},
+  };
+  for (const Case& c : cases) {
+    MemoryStreams streams(c.reads);
+    Dialogue dialogue(streams);
+    dialogue.drop_pending_line();
+    std::string left;
+    for (char next = 0; dialogue.read_character(next);) left += next;
+    EXPECT_EQ(left, c.left);
+  }
+}
+
+TEST(DialogueReads, EndOfInputIsFinal) {
+  // A console's Ctrl-D, with more typed afterwards that must not be read.
+  MemoryStreams streams({"7", "", "8\n"});
+  Dialogue dialogue(streams);
+  std::int32_t target = 0;
+  char next = 0;
+  EXPECT_TRUE(dialogue.read_hexadecimal(target));
+  EXPECT_FALSE(dialogue.read_hexadecimal(target));
+  EXPECT_FALSE(dialogue.read_decimal(target));
+  EXPECT_FALSE(dialogue.read_character(next));
+  dialogue.drop_pending_line();
+  EXPECT_EQ(target, 7);
+  EXPECT_EQ(streams.written_at_read.size(), 2U);
+}
+
+TEST(DialogueWrites, ShowKInLowercaseHexadecimalWithoutLeadingZeros) {
+  const std::string result_head(
+      message_text(Message::result_line).substr(0, 8));
+  struct Case {
+    Message message;
+    std::uint8_t k;
+    std::string written;
+  };
+  const Case cases[] = {
+      {Message::running_line, 0, "k=0\n"},
+      {Message::running_line, 10, "k=a\n"},
+      {Message::running_line, 15, "k=f\n"},
+      {Message::running_line, 16, "k=10\n"},
+      {Message::running_line, 0x1a, "k=1a\n"},
+      {Message::running_line, 255, "k=ff\n"},
+      {Message::result_line, 0, result_head + "k=0\n"},
+      {Message::result_line, 0x26, result_head + "k=26\n"},
+  };
+  for (const Case& c : cases) {
+    MemoryStreams streams({});
+    {
+      Dialogue dialogue(streams);
+      dialogue.write(c.message, c.k);
+    }
+    EXPECT_EQ(streams.output, c.written);
+  }
+}
+
+TEST(DialogueWrites, PendingOutputGoesOutBeforeEveryWaitForInput) {
+  MemoryStreams streams({"1\n", "2\n"});
+  Dialogue dialogue(streams);
+  std::int32_t target = 0;
+  dialogue.write(Message::banner);
+  dialogue.write(Message::calculation_prompt);
+  dialogue.read_hexadecimal(target);
+  dialogue.write(Message::choice_menu);
+  dialogue.read_decimal(target);
+  dialogue.write(Message::exit_prompt);
+  dialogue.drop_pending_line();
+  char key = 0;
+  dialogue.read_character(key);
+  const std::size_t before_menu =
+      message_text(Message::banner).size() +
+      message_text(Message::calculation_prompt).size();
+  const std::size_t before_exit =
+      before_menu + message_text(Message::choice_menu).size();
+  const std::vector<std::size_t> expected = {before_menu, before_exit,
+                                             streams.output.size()};
+  EXPECT_EQ(streams.written_at_read, expected);
+  EXPECT_EQ(streams.writes, 3U);
+}
+
+TEST(DialogueWrites, OnAConsoleEachMessageGoesOutWhole) {
+  MemoryStreams streams({}, /*console=*/true);
+  Dialogue dialogue(streams);
+  dialogue.write(Message::banner);
+  EXPECT_EQ(streams.output, message_text(Message::banner));
+  dialogue.write(Message::running_line, 0x12);
+  EXPECT_EQ(streams.output.substr(12), "k=12\n");
+  EXPECT_EQ(streams.writes, 2U);
+}
+
+TEST(DialogueWrites, ElsewhereOutputIsGatheredIntoLargeWrites) {
+  MemoryStreams streams({});
+  {
+    Dialogue dialogue(streams);
+    for (int i = 0; i < 100000; ++i) dialogue.write(Message::running_line, 1);
+    EXPECT_LT(streams.writes, 10U);
+  }
+  EXPECT_EQ(streams.output.size(), 100000U * 4);
+  EXPECT_EQ(streams.output.substr(0, 8), "k=1\nk=1\n");
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#ifndef XORCALC_CONSOLE_MEMORY_STREAMS_H_
+#define XORCALC_CONSOLE_MEMORY_STREAMS_H_
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "console/streams.h"
+
+/// Streams over memory for tests. Input arrives as a console hands it over:
+/// each read takes from the next of `reads` (an empty one stands for the end
+/// of input typed at a console), and input is exhausted after the last one.
+/// Everything written is kept, with how much had been written when each read
+/// began.
+class MemoryStreams final : public Streams {
+ public:
+  explicit MemoryStreams(std::vector<std::string> reads, bool console = false)
+      : reads_(std::move(reads)), console_(console) {}
+
+  /// Input that arrives one byte at each read.
+  static std::vector<std::string> byte_by_byte(std::string_view input) {
+    std::vector<std::string> reads;
+    for (char c : input) reads.emplace_back(1, c);
+    return reads;
+  }
+
+  std::size_t read(char* buffer, std::size_t size) override {
+    written_at_read.push_back(output.size());
+    if (current_ == reads_.size()) return 0;
+    const std::string& chunk = reads_[current_];
+    const std::size_t got = std::min(size, chunk.size() - taken_);
+    std::copy_n(chunk.data() + taken_, got, buffer);
+    taken_ += got;
+    if (taken_ == chunk.size()) {
+      ++current_;
+      taken_ = 0;
+    }
+    return got;
+  }
+
+  void write(std::string_view bytes) override {
+    output.append(bytes);
+    ++writes;
+  }
+
+  bool output_is_console() const override { return console_; }
+
+  std::string output;
+  std::size_t writes = 0;
+  std::vector<std::size_t> written_at_read;
+
+ private:
+  std::vector<std::string> reads_;
+  std::size_t current_ = 0;
+  std::size_t taken_ = 0;
+  bool console_;
+};
+
+#endif  // XORCALC_CONSOLE_MEMORY_STREAMS_H_

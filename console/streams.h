@@ -1,0 +1,25 @@
+#ifndef XORCALC_CONSOLE_STREAMS_H_
+#define XORCALC_CONSOLE_STREAMS_H_
+
+#include <cstddef>
+#include <string_view>
+
+/// The two byte streams a dialogue runs over: the process's standard streams,
+/// or memory in tests. The dialogue buffers both sides, so these are called
+/// once per buffer, never per character.
+class Streams {
+ public:
+  virtual ~Streams() = default;
+
+  /// Waits for input and reads up to `size` bytes of it into `buffer`.
+  /// Returns 0 when input is exhausted or can no longer be read.
+  virtual std::size_t read(char* buffer, std::size_t size) = 0;
+
+  /// Writes all of `bytes`; an error is ignored.
+  virtual void write(std::string_view bytes) = 0;
+
+  /// True when output goes to a console, where each message must show at once.
+  virtual bool output_is_console() const = 0;
+};
+
+#endif  // XORCALC_CONSOLE_STREAMS_H_
