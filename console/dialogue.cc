@@ -1,5 +1,6 @@
 #include "console/dialogue.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -8,62 +9,89 @@ namespace {
 constexpr std::uint8_t kNotADigit = 0xFF;
 
 // Digit values by byte, so that a byte is classified with one look-up.
-constexpr std::array<std::uint8_t, 256> digit_values(bool hexadecimal) {
+constexpr std::array<std::uint8_t, 256> digit_values(unsigned base) {
   std::array<std::uint8_t, 256> values{};
   for (auto& value : values) value = kNotADigit;
   for (std::uint8_t digit = 0; digit < 10; ++digit) values['0' + digit] = digit;
-  if (hexadecimal) {
-    for (std::uint8_t digit = 10; digit < 16; ++digit) {
-      values['a' + digit - 10] = digit;
-      values['A' + digit - 10] = digit;
-    }
+  for (std::uint8_t digit = 10; digit < base; ++digit) {
+    values['a' + digit - 10] = digit;
+    values['A' + digit - 10] = digit;
   }
   return values;
 }
 
-constexpr std::array<std::uint8_t, 256> kHexadecimalDigits = digit_values(true);
-constexpr std::array<std::uint8_t, 256> kDecimalDigits = digit_values(false);
+template <unsigned Base>
+constexpr std::array<std::uint8_t, 256> kDigitValues = digit_values(Base);
 
-bool is_white_space(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
-         c == '\r';
+constexpr std::array<bool, 256> kWhiteSpace = [] {
+  std::array<bool, 256> white{};
+  for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) white[c] = true;
+  return white;
+}();
+
+unsigned char byte(const char* at) { return static_cast<unsigned char>(*at); }
+
+constexpr std::size_t kMessages = std::size(kMessageTexts);
+
+// Where each message's value mark stands, found once at compile time.
+constexpr std::array<std::size_t, kMessages> kValueMarkAt = [] {
+  std::array<std::size_t, kMessages> at{};
+  for (std::size_t i = 0; i < kMessages; ++i) {
+    at[i] = kMessageTexts[i].find(kValueMark);
+  }
+  return at;
+}();
+
+constexpr std::size_t kLongestMessage = [] {
+  std::size_t longest = 0;
+  for (std::string_view text : kMessageTexts) {
+    longest = std::max(longest, text.size());
+  }
+  return longest;
+}();
+
+char* copy(std::string_view bytes, char* out) {
+  std::memcpy(out, bytes.data(), bytes.size());
+  return out + bytes.size();
 }
 
 }  // namespace
 
 Dialogue::Dialogue(Streams& streams)
-    : streams_(streams), next_(input_), end_(input_) {}
+    : streams_(streams),
+      output_is_console_(streams.output_is_console()),
+      next_(input_),
+      end_(input_) {}
 
 Dialogue::~Dialogue() { flush(); }
 
 void Dialogue::write(Message message) {
-  append(message_text(message));
-  end_message();
+  end_message(copy(message_text(message), make_room()));
 }
 
 void Dialogue::write(Message message, std::uint8_t k) {
   static constexpr char kDigits[] = "0123456789abcdef";
-  char shown[2];
-  std::size_t length = 0;
-  if (k >= 16) shown[length++] = kDigits[k >> 4];
-  shown[length++] = kDigits[k & 15];
-
   const std::string_view text = message_text(message);
-  const std::size_t mark = text.find(kValueMark);
-  append(text.substr(0, mark));
-  append({shown, length});
+  const std::size_t mark = kValueMarkAt[static_cast<std::size_t>(message)];
+  char* out = copy(text.substr(0, mark), make_room());
+  // Both digits are written, and the second kept only when k needs it, so
+  // that no branch depends on k.
+  const unsigned two_digits = k >= 16;
+  out[0] = kDigits[(k >> (4 * two_digits)) & 15];
+  out[1] = kDigits[k & 15];
+  out += 1 + two_digits;
   if (mark != std::string_view::npos) {
-    append(text.substr(mark + kValueMark.size()));
+    out = copy(text.substr(mark + kValueMark.size()), out);
   }
-  end_message();
+  end_message(out);
 }
 
 bool Dialogue::read_hexadecimal(std::int32_t& target) {
-  return read_number(true, target);
+  return read_number<16>(target);
 }
 
 bool Dialogue::read_decimal(std::int32_t& target) {
-  return read_number(false, target);
+  return read_number<10>(target);
 }
 
 bool Dialogue::read_character(char& target) {
@@ -86,12 +114,21 @@ void Dialogue::drop_pending_line() {
   }
 }
 
-bool Dialogue::read_number(bool hexadecimal, std::int32_t& target) {
-  int c = peek();
-  while (is_white_space(c)) {
-    ++next_;
-    c = peek();
-  }
+// The loops below need no bounds check: the byte after the input is a NUL,
+// which is neither white space nor a digit, and stops them at the end.
+
+int Dialogue::skip_white_space() {
+  do {
+    char* next = next_;
+    while (kWhiteSpace[byte(next)]) ++next;
+    next_ = next;
+  } while (next_ == end_ && refill());
+  return peek();
+}
+
+template <unsigned Base>
+bool Dialogue::read_number(std::int32_t& target) {
+  int c = skip_white_space();
   const bool negative = c == '-';
   if (c == '+' || c == '-') {
     ++next_;
@@ -99,27 +136,39 @@ bool Dialogue::read_number(bool hexadecimal, std::int32_t& target) {
   }
 
   bool have_digit = false;
-  if (hexadecimal && c == '0') {
+  if (Base == 16 && c == '0') {
     ++next_;
     c = peek();
     if (c == 'x' || c == 'X') {
       ++next_;
-      c = peek();
     } else {
       have_digit = true;
     }
   }
 
   // Unsigned arithmetic wraps, which keeps exactly the low 32 bits.
-  const auto& digits = hexadecimal ? kHexadecimalDigits : kDecimalDigits;
-  const std::uint32_t base = hexadecimal ? 16 : 10;
   std::uint32_t value = 0;
-  while (c != kEndOfInput && digits[c] != kNotADigit) {
-    value = value * base + digits[c];
-    have_digit = true;
-    ++next_;
-    c = peek();
-  }
+  const auto& digits = kDigitValues<Base>;
+  do {
+    char* next = next_;
+    // Most entries have one or two digits. The second is taken by arithmetic
+    // instead of a branch, which a random mix of lengths would mispredict.
+    const std::uint8_t first = digits[byte(next)];
+    if (first != kNotADigit) {
+      const std::uint8_t second = digits[byte(next + 1)];
+      const std::uint32_t two = second != kNotADigit;
+      const std::uint32_t all_if_two = 0U - two;
+      value = (value * Base + first) * (1 + (all_if_two & (Base - 1))) +
+              (all_if_two & second);
+      next += 1 + two;
+    }
+    for (std::uint8_t digit = 0; (digit = digits[byte(next)]) != kNotADigit;
+         ++next) {
+      value = value * Base + digit;
+    }
+    have_digit = have_digit || next != next_;
+    next_ = next;
+  } while (next_ == end_ && refill());
 
   if (!have_digit) return false;
   if (negative) value = 0U - value;
@@ -130,24 +179,26 @@ bool Dialogue::read_number(bool hexadecimal, std::int32_t& target) {
 bool Dialogue::refill() {
   if (exhausted_) return false;
   flush();
-  const std::size_t got = streams_.read(input_, sizeof input_);
+  const std::size_t got = streams_.read(input_, kBufferSize);
   if (got == 0) {
     exhausted_ = true;
     return false;
   }
   next_ = input_;
   end_ = input_ + got;
+  *end_ = '\0';
   return true;
 }
 
-void Dialogue::append(std::string_view bytes) {
-  if (bytes.size() > sizeof output_ - output_size_) flush();
-  std::memcpy(output_ + output_size_, bytes.data(), bytes.size());
-  output_size_ += bytes.size();
+char* Dialogue::make_room() {
+  constexpr std::size_t kRoom = kLongestMessage + 2;
+  if (sizeof output_ - output_size_ < kRoom) flush();
+  return output_ + output_size_;
 }
 
-void Dialogue::end_message() {
-  if (streams_.output_is_console()) flush();
+void Dialogue::end_message(char* end) {
+  output_size_ = static_cast<std::size_t>(end - output_);
+  if (output_is_console_) flush();
 }
 
 void Dialogue::flush() {

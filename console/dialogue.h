@@ -47,20 +47,26 @@ class Dialogue {
     if (next_ == end_ && !refill()) return kEndOfInput;
     return static_cast<unsigned char>(*next_);
   }
+  /// Takes white space and returns the character after it, still pending.
+  int skip_white_space();
+  template <unsigned Base>
+  bool read_number(std::int32_t& target);
   bool refill();
-  bool read_number(bool hexadecimal, std::int32_t& target);
-  void append(std::string_view bytes);
-  /// Shows a finished message at once where a person is watching.
-  void end_message();
+  /// Where the next message goes, with room for the longest one.
+  char* make_room();
+  /// Ends a message at `end`, showing it at once where a person is watching.
+  void end_message(char* end);
   void flush();
 
   Streams& streams_;
+  const bool output_is_console_;
   bool exhausted_ = false;
   char* next_;
   char* end_;
   std::size_t output_size_ = 0;
-  char input_[64 * 1024];
-  char output_[64 * 1024];
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+  char input_[kBufferSize + 1] = {};  // and a NUL after the last byte read
+  char output_[kBufferSize];
 };
 
 #endif  // XORCALC_CONSOLE_DIALOGUE_H_

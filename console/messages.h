@@ -1,6 +1,7 @@
 #ifndef XORCALC_CONSOLE_MESSAGES_H_
 #define XORCALC_CONSOLE_MESSAGES_H_
 
+#include <cstddef>
 #include <string_view>
 
 /// The seven texts the program writes, in the order a run meets them.
@@ -17,7 +18,40 @@ enum class Message {
 /// Where k goes in the running and result lines.
 inline constexpr std::string_view kValueMark = "%x";
 
+// The texts are GBK bytes, spelled as escapes so that the sources stay ASCII.
+// A literal is split where an escape would otherwise swallow a following
+// hexadecimal character.
+inline constexpr std::string_view kMessageTexts[] = {
+    // 作者：vemo, then an empty line
+    "\xD7\xF7\xD5\xDF\xA3\xBAvemo\n\n",
+    // 异或计算器:
+    // 初步设计20位异或，k为异或结果，按00结束异或:
+    // input：
+    "\xD2\xEC\xBB\xF2\xBC\xC6\xCB\xE3\xC6\xF7:\n"
+    "\xB3\xF5\xB2\xBD\xC9\xE8\xBC\xC6"
+    "20\xCE\xBB\xD2\xEC\xBB\xF2\xA3\xACk\xCE\xAA\xD2\xEC\xBB\xF2\xBD"
+    "\xE1\xB9\xFB\xA3\xAC\xB0\xB4"
+    "00\xBD\xE1\xCA\xF8\xD2\xEC\xBB\xF2:\n"
+    "input\xA3\xBA",
+    // k=%x
+    "k=%x\n",
+    // 异或结果k=%x
+    "\xD2\xEC\xBB\xF2\xBD\xE1\xB9\xFBk=%x\n",
+    // 选择：1.退出，2.重新开始
+    // 选择：
+    "\xD1\xA1\xD4\xF1\xA3\xBA"
+    "1.\xCD\xCB\xB3\xF6\xA3\xAC"
+    "2.\xD6\xD8\xD0\xC2\xBF\xAA\xCA\xBC\n"
+    "\xD1\xA1\xD4\xF1\xA3\xBA",
+    // 谢谢使用
+    "\xD0\xBB\xD0\xBB\xCA\xB9\xD3\xC3\n",
+    // 请按任何键退出：
+    "\xC7\xEB\xB0\xB4\xC8\xCE\xBA\xCE\xBC\xFC\xCD\xCB\xB3\xF6\xA3\xBA",
+};
+
 /// The exact GBK bytes of a message, with kValueMark standing for k.
-std::string_view message_text(Message message);
+constexpr std::string_view message_text(Message message) {
+  return kMessageTexts[static_cast<std::size_t>(message)];
+}
 
 #endif  // XORCALC_CONSOLE_MESSAGES_H_

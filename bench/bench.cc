@@ -1,0 +1,236 @@
+// Measures xorcalc against the stdio peer and `wc -w` on the same input:
+// batch time, start-up time, peak memory on huge input and write calls.
+// Usage: xorcalc_bench [runs]   (every figure is a median over the runs)
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/ptrace.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Measure {
+  double seconds = 0;
+  long write_calls = 0;
+};
+
+/// Runs `argv` with standard input and output redirected to files.
+Measure run(const std::vector<std::string>& argv, const std::string& input,
+            const std::string& output) {
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 0, input.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 1, output.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<char*> args;
+  args.reserve(argv.size() + 1);
+  for (const std::string& arg : argv)
+    args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, args[0], &files, nullptr, args.data(), environ) != 0) {
+    std::perror(args[0]);
+    std::exit(1);
+  }
+  siginfo_t info{};
+  waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT);
+  Measure measure;
+  measure.seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+          .count();
+
+  // A child that has ended but is not yet reaped still shows its counters.
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  for (std::string key; io >> key;) {
+    long value = 0;
+    io >> value;
+    if (key == "syscw:") measure.write_calls = value;
+  }
+  waitpid(pid, nullptr, 0);
+  posix_spawn_file_actions_destroy(&files);
+  return measure;
+}
+
+/// The peak resident memory of `program` reading `input`, in KiB. The kernel's
+/// own figure for a child also counts what its parent held before the exec,
+/// so the child is stopped as it exits and its own high-water mark is read.
+long peak_kib(const std::string& program, const std::string& input) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int in = open(input.c_str(), O_RDONLY);
+    const int out = open("/dev/null", O_WRONLY);
+    dup2(in, 0);
+    dup2(out, 1);
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);  // stopped at the exec
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT);
+  ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+  long peak = -1;
+  while (waitpid(pid, &status, 0) == pid && !WIFEXITED(status) &&
+         !WIFSIGNALED(status)) {
+    if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+      std::ifstream proc_status("/proc/" + std::to_string(pid) + "/status");
+      for (std::string key; proc_status >> key;) {
+        if (key == "VmHWM:") proc_status >> peak;
+      }
+    }
+    ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+  }
+  return peak;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+/// 300,000 calculations of 20 entries of one or two digits, each answered 2.
+std::string batch_transcript() {
+  std::mt19937 random(20261222);  // NOLINT: the same transcript every run
+  std::uniform_int_distribution<int> one_digit(1, 0xf);
+  std::uniform_int_distribution<int> two_digits(0x10, 0xff);
+  std::string text;
+  char entry[4];
+  for (int calculation = 0; calculation < 300000; ++calculation) {
+    for (int i = 0; i < 20; ++i) {
+      const int value =
+          (random() & 1U) != 0 ? one_digit(random) : two_digits(random);
+      text.append(entry, static_cast<std::size_t>(
+                             std::snprintf(entry, sizeof entry, "%x ", value)));
+    }
+    text += "2\n";
+  }
+  return text;
+}
+
+/// A file of 256 MiB made of `pattern` repeated, then a line end.
+void write_huge(const std::string& path, const std::string& pattern) {
+  const std::size_t size = std::size_t{256} << 20;
+  std::string block;
+  while (block.size() < (1 << 20)) block += pattern;
+  block.resize(1 << 20);
+  std::ofstream file(path, std::ios::binary);
+  for (std::size_t written = 0; written < size; written += block.size())
+    file << block;
+  file << '\n';
+}
+
+const char* verdict(bool met) { return met ? "met" : "NOT MET"; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs =
+      argc > 1
+          ? std::max(1, static_cast<int>(std::strtol(argv[1], nullptr, 10)))
+          : 7;
+  char folder_template[] = "/tmp/xorcalc-bench-XXXXXX";
+  const std::string folder = mkdtemp(folder_template);
+  const std::string batch = folder + "/batch.txt";
+  const std::string typical = folder + "/typical.txt";
+  const std::string line = folder + "/line.txt";
+  const std::string number = folder + "/number.txt";
+  write_file(batch, batch_transcript());
+  write_file(typical, "12 34 00\n1\n\n");
+  write_huge(line, "1 ");
+  write_huge(number, "7");
+
+  const std::vector<std::string> xorcalc = {XORCALC_PATH};
+  const std::vector<std::string> peer = {STDIO_PEER_PATH};
+  const std::vector<std::string> wc = {"env", "LC_ALL=C", "wc", "-w"};
+
+  // Same bytes out, and how many writes they took.
+  const Measure batch_run = run(xorcalc, batch, folder + "/xorcalc.out");
+  run(peer, batch, folder + "/peer.out");
+  const std::string output = slurp(folder + "/xorcalc.out");
+  const bool identical = output == slurp(folder + "/peer.out");
+  const double output_mib = static_cast<double>(output.size()) / (1 << 20);
+  const double writes_per_mib =
+      static_cast<double>(batch_run.write_calls) / output_mib;
+
+  std::vector<double> ours;
+  std::vector<double> theirs;
+  std::vector<double> counting;
+  std::vector<double> ours_start;
+  std::vector<double> theirs_start;
+  for (int i = 0; i < runs; ++i) {
+    ours.push_back(run(xorcalc, batch, "/dev/null").seconds);
+    theirs.push_back(run(peer, batch, "/dev/null").seconds);
+    counting.push_back(run(wc, batch, "/dev/null").seconds);
+  }
+  for (int i = 0; i < runs * 30; ++i) {
+    ours_start.push_back(run(xorcalc, typical, "/dev/null").seconds);
+    theirs_start.push_back(run(peer, typical, "/dev/null").seconds);
+  }
+  const long typical_kib = peak_kib(XORCALC_PATH, typical);
+  const long line_kib = peak_kib(XORCALC_PATH, line);
+  const long number_kib = peak_kib(XORCALC_PATH, number);
+  const long peer_number_kib = peak_kib(STDIO_PEER_PATH, number);
+
+  const double batch_ratio = median(ours) / median(theirs);
+  const double wc_ratio = median(ours) / median(counting);
+  const double start_ratio = median(ours_start) / median(theirs_start);
+
+  std::printf("batch: %zu bytes in, %.1f MiB out, %d runs, medians\n",
+              slurp(batch).size(), output_mib, runs);
+  std::printf("  xorcalc      %8.4f s\n", median(ours));
+  std::printf("  stdio peer   %8.4f s\n", median(theirs));
+  std::printf("  wc -w        %8.4f s\n", median(counting));
+  std::printf("  output identical to the peer's: %s\n",
+              identical ? "yes" : "NO");
+  std::printf("  xorcalc / peer  %.3f  (goal <= 0.100: %s)\n", batch_ratio,
+              verdict(batch_ratio <= 0.1));
+  std::printf("  xorcalc / wc -w %.3f  (goal <= 1.000: %s)\n", wc_ratio,
+              verdict(wc_ratio <= 1.0));
+  std::printf("start-up: typical run, %d runs, medians\n", runs * 30);
+  std::printf("  xorcalc      %8.5f s\n", median(ours_start));
+  std::printf("  stdio peer   %8.5f s\n", median(theirs_start));
+  std::printf("  xorcalc / peer  %.3f  (goal <= 1.250: %s)\n", start_ratio,
+              verdict(start_ratio <= 1.25));
+  std::printf("peak memory\n");
+  std::printf("  typical run        %6ld KiB\n", typical_kib);
+  std::printf("  256 MiB line       %6ld KiB  (goal within 1024 KiB: %s)\n",
+              line_kib, verdict(line_kib - typical_kib <= 1024));
+  std::printf("  256 MiB number     %6ld KiB  (goal within 1024 KiB: %s)\n",
+              number_kib, verdict(number_kib - typical_kib <= 1024));
+  std::printf("  stdio peer on the 256 MiB number %6ld KiB\n", peer_number_kib);
+  std::printf(
+      "writes: %ld calls for %.1f MiB, %.1f per MiB  (goal <= 64: %s)\n",
+      batch_run.write_calls, output_mib, writes_per_mib,
+      verdict(writes_per_mib <= 64));
+
+  for (const std::string& file :
+       {batch, typical, line, number, folder + "/xorcalc.out",
+        folder + "/peer.out"}) {
+    (void)std::remove(file.c_str());
+  }
+  rmdir(folder.c_str());
+  return 0;
+}
