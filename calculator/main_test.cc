@@ -1,5 +1,5 @@
-// Drives the built program as a person would, at a terminal and through
-// pipes, and checks what is on the screen at each moment.
+// Drives the built program as a person or another program would: at a
+// terminal, through pipes, and on streams that fail.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -28,68 +28,102 @@ std::string with_k(Message message, const std::string& k) {
   return line.replace(line.find("%x"), 2, k);
 }
 
-/// The program running in a child process, with its input and output held
-/// by the test.
+/// How the program's standard streams are set up.
+enum class Over {
+  terminal,           // a pseudo-terminal in line mode, without echo
+  pipes,              // a pipe each way
+  nonblocking_pipes,  // the same, left non-blocking
+  closed_input,       // no standard input at all; output to a pipe
+  directory_input,    // a directory as standard input; output to a pipe
+  full_output,        // input from a pipe; output to /dev/full
+};
+
+/// The program running in a child process, with the other ends of its
+/// streams held by the test.
 class Program {
  public:
-  enum class Over { terminal, pipes };
-
-  explicit Program(Over over) {
+  explicit Program(Over over, bool broken_pipe_ignored = false) {
     (void)std::signal(SIGPIPE, SIG_IGN);
     if (over == Over::terminal) {
       pid_ = forkpty(&output_, nullptr, nullptr, nullptr);
       if (pid_ == 0) {
-        // Line mode as a person types, but without echo, so that the screen
-        // holds only what the program wrote, and LF left as it is.
+        // No echo, so that the screen holds only what the program wrote,
+        // and LF left as it is.
         termios modes{};
         tcgetattr(0, &modes);
         modes.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
         tcsetattr(0, TCSANOW, &modes);
-        start();
+        start(broken_pipe_ignored);
       }
-      input_ = output_;
-    } else {
-      int to_program[2];
-      int from_program[2];
-      EXPECT_EQ(pipe(to_program), 0);
-      EXPECT_EQ(pipe(from_program), 0);
-      pid_ = fork();
-      if (pid_ == 0) {
-        dup2(to_program[0], 0);
-        dup2(from_program[1], 1);
-        close(to_program[1]);
-        close(from_program[0]);
-        start();
-      }
-      close(to_program[0]);
-      close(from_program[1]);
-      input_ = to_program[1];
-      output_ = from_program[0];
+      input_ = dup(output_);
+      return;
     }
+
+    int to_program[2];
+    int from_program[2];
+    EXPECT_EQ(pipe(to_program), 0);
+    EXPECT_EQ(pipe(from_program), 0);
+    if (over == Over::nonblocking_pipes) {
+      fcntl(to_program[0], F_SETFL, O_NONBLOCK);
+      fcntl(from_program[1], F_SETFL, O_NONBLOCK);
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(to_program[0], 0);
+      dup2(from_program[1], 1);
+      if (over == Over::closed_input) close(0);
+      if (over == Over::directory_input) dup2(open("/", O_RDONLY), 0);
+      if (over == Over::full_output) dup2(open("/dev/full", O_WRONLY), 1);
+      close(to_program[1]);
+      close(from_program[0]);
+      start(broken_pipe_ignored);
+    }
+    close(to_program[0]);
+    close(from_program[1]);
+    input_ = to_program[1];
+    output_ = from_program[0];
   }
 
   ~Program() {
-    if (pid_ > 0 && !exited_) {
+    if (pid_ > 0 && !ended_) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
-    if (input_ != output_) close(input_);
+    close(input_);
     close(output_);
   }
+
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
 
   void type(std::string_view keys) const {
     EXPECT_EQ(write(input_, keys.data(), keys.size()),
               static_cast<ssize_t>(keys.size()));
   }
 
-  void close_input() {
-    close(input_);
-    input_ = output_;
+  /// Types `keys` over and over, as a file without end would, until the
+  /// program has ended or the time is up.
+  void type_endlessly(std::string_view keys) {
+    fcntl(input_, F_SETFL, O_NONBLOCK);
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!has_ended() && std::chrono::steady_clock::now() < deadline) {
+      if (write(input_, keys.data(), keys.size()) < 0) usleep(1000);
+    }
   }
 
-  /// Everything that appears on the screen within `time`, stopping early
-  /// once `expected` bytes have appeared.
+  void close_input() {
+    close(input_);
+    input_ = -1;
+  }
+
+  void close_output() {
+    close(output_);
+    output_ = -1;
+  }
+
+  /// Everything that appears within `time`, stopping early once `expected`
+  /// bytes have appeared.
   std::string screen(std::size_t expected, milliseconds time = kPatience) {
     std::string shown;
     const auto deadline = std::chrono::steady_clock::now() + time;
@@ -98,8 +132,9 @@ class Program {
           deadline - std::chrono::steady_clock::now());
       pollfd ready{output_, POLLIN, 0};
       if (left.count() <= 0 ||
-          poll(&ready, 1, static_cast<int>(left.count())) <= 0)
+          poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
         break;
+      }
       char buffer[4096];
       const ssize_t got = read(output_, buffer, sizeof buffer);
       if (got <= 0) break;  // a terminal reports EIO once the program is gone
@@ -108,46 +143,54 @@ class Program {
     return shown;
   }
 
-  /// True while the program is still running after a moment's wait.
+  /// True while the program is still running after a moment's wait, having
+  /// written nothing more.
   bool waiting() {
-    if (!screen(1, milliseconds(300)).empty()) return false;
-    return waitpid(pid_, nullptr, WNOHANG) == 0;
+    return screen(1, milliseconds(300)).empty() && !has_ended();
   }
 
-  /// The exit status, or -1 if the program has not ended in time.
-  int exit_status() {
+  /// How the program ended: "exit N" or "signal N", or "running" if it has
+  /// not ended in time.
+  std::string ending() {
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (std::chrono::steady_clock::now() < deadline) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        exited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
+    while (!has_ended() && std::chrono::steady_clock::now() < deadline) {
       usleep(10000);
     }
-    return -1;
+    if (!ended_) return "running";
+    if (WIFEXITED(status_))
+      return "exit " + std::to_string(WEXITSTATUS(status_));
+    return "signal " + std::to_string(WTERMSIG(status_));
   }
 
  private:
   static constexpr milliseconds kPatience{10000};
 
-  [[noreturn]] static void start() {
-    (void)std::signal(SIGPIPE, SIG_DFL);
+  [[noreturn]] static void start(bool broken_pipe_ignored) {
+    (void)std::signal(SIGPIPE, broken_pipe_ignored ? SIG_IGN : SIG_DFL);
     execl(XORCALC_PATH, XORCALC_PATH, static_cast<char*>(nullptr));
     _exit(127);
+  }
+
+  bool has_ended() {
+    if (!ended_ && waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
+    return ended_;
   }
 
   pid_t pid_ = -1;
   int input_ = -1;
   int output_ = -1;
-  bool exited_ = false;
+  bool ended_ = false;
+  int status_ = 0;
 };
 
 const std::string kOpening =
     text(Message::banner) + text(Message::calculation_prompt);
+const std::string kExhausted = kOpening + with_k(Message::result_line, "0") +
+                               text(Message::choice_menu) +
+                               text(Message::exit_prompt);
 
 // The typical use: 12 34 00, Enter, 1, Enter, and one more Enter to leave.
-void expect_typical_use(Program::Over over) {
+void expect_typical_use(Over over) {
   Program program(over);
   EXPECT_EQ(program.screen(kOpening.size()), kOpening);
   EXPECT_TRUE(program.waiting());
@@ -167,39 +210,64 @@ void expect_typical_use(Program::Over over) {
   EXPECT_TRUE(program.waiting());
 
   program.type("\n");
-  EXPECT_EQ(program.exit_status(), 0);
-}
-
-// End of input at the first prompt runs the dialogue to its end at once.
-void expect_end_at_first_prompt(Program::Over over) {
-  Program program(over);
-  EXPECT_EQ(program.screen(kOpening.size()), kOpening);
-  if (over == Program::Over::terminal) {
-    program.type("\x04");  // Ctrl-D
-  } else {
-    program.close_input();
-  }
-  const std::string rest = with_k(Message::result_line, "0") +
-                           text(Message::choice_menu) +
-                           text(Message::exit_prompt);
-  EXPECT_EQ(program.screen(rest.size() + 1), rest);
-  EXPECT_EQ(program.exit_status(), 0);
+  EXPECT_EQ(program.ending(), "exit 0");
 }
 
 TEST(ProgramAtATerminal, ShowsEachPromptBeforeWaiting) {
-  expect_typical_use(Program::Over::terminal);
+  expect_typical_use(Over::terminal);
 }
 
 TEST(ProgramAtATerminal, EndsWithoutWaitingOnCtrlD) {
-  expect_end_at_first_prompt(Program::Over::terminal);
+  Program program(Over::terminal);
+  EXPECT_EQ(program.screen(kOpening.size()), kOpening);
+  program.type("\x04");
+  EXPECT_EQ(program.screen(kExhausted.size()),
+            kExhausted.substr(kOpening.size()));
+  EXPECT_EQ(program.ending(), "exit 0");
 }
 
 TEST(ProgramOverPipes, ShowsEachPromptBeforeWaiting) {
-  expect_typical_use(Program::Over::pipes);
+  expect_typical_use(Over::pipes);
+}
+
+TEST(ProgramOverPipes, WaitsOnStreamsLeftNonBlocking) {
+  expect_typical_use(Over::nonblocking_pipes);
 }
 
 TEST(ProgramOverPipes, EndsWithoutWaitingWhenInputCloses) {
-  expect_end_at_first_prompt(Program::Over::pipes);
+  Program program(Over::pipes);
+  EXPECT_EQ(program.screen(kOpening.size()), kOpening);
+  program.close_input();
+  EXPECT_EQ(program.screen(kExhausted.size() + 1),
+            kExhausted.substr(kOpening.size()));
+  EXPECT_EQ(program.ending(), "exit 0");
+}
+
+TEST(ProgramOnBrokenStreams, TakesUnreadableInputForExhausted) {
+  for (const Over over : {Over::closed_input, Over::directory_input}) {
+    Program program(over);
+    EXPECT_EQ(program.screen(kExhausted.size() + 1), kExhausted);
+    EXPECT_EQ(program.ending(), "exit 0");
+  }
+}
+
+TEST(ProgramOnBrokenStreams, EndsPromptlyOnAFullDevice) {
+  Program program(Over::full_output);
+  program.type_endlessly("0 2 ");
+  EXPECT_EQ(program.ending(), "exit 0");
+}
+
+TEST(ProgramOnBrokenStreams, EndsPromptlyWhenItsReaderHasGone) {
+  // As `xorcalc | head -c 10` with endless input: the platform ends the
+  // program for the broken pipe, and where that signal is ignored the
+  // program ends by itself.
+  for (const bool ignored : {false, true}) {
+    Program program(Over::pipes, ignored);
+    EXPECT_FALSE(program.screen(10).empty());
+    program.close_output();
+    program.type_endlessly("0 2 ");
+    EXPECT_EQ(program.ending(), ignored ? "exit 0" : "signal 13");
+  }
 }
 
 }  // namespace

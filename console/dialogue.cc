@@ -177,8 +177,8 @@ bool Dialogue::read_number(std::int32_t& target) {
 }
 
 bool Dialogue::refill() {
-  if (exhausted_) return false;
   flush();
+  if (exhausted_) return false;
   const std::size_t got = streams_.read(input_, kBufferSize);
   if (got == 0) {
     exhausted_ = true;
@@ -203,6 +203,12 @@ void Dialogue::end_message(char* end) {
 
 void Dialogue::flush() {
   if (output_size_ == 0) return;
-  streams_.write({output_, output_size_});
+  if (output_open_ && !streams_.write({output_, output_size_})) {
+    // Nobody can see the dialogue any more: it runs to its end as if input
+    // were exhausted, rather than go on reading for no one.
+    output_open_ = false;
+    exhausted_ = true;
+    next_ = end_;
+  }
   output_size_ = 0;
 }

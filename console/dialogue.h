@@ -15,7 +15,8 @@
 /// the dialogue waits for more input, so a prompt is always on the screen
 /// while the program waits; on a console each message also goes out at once.
 /// A read that fails stores nothing and leaves the character that stopped it
-/// for the next read. Once input is exhausted, every read fails at once.
+/// for the next read. Once input is exhausted, or output can no longer be
+/// written, every read fails at once.
 class Dialogue {
  public:
   explicit Dialogue(Streams& streams);
@@ -61,6 +62,7 @@ class Dialogue {
   Streams& streams_;
   const bool output_is_console_;
   bool exhausted_ = false;
+  bool output_open_ = true;
   char* next_;
   char* end_;
   std::size_t output_size_ = 0;

@@ -230,4 +230,18 @@ TEST(DialogueWrites, ElsewhereOutputIsGatheredIntoLargeWrites) {
   EXPECT_EQ(streams.output.substr(0, 8), "k=1\nk=1\n");
 }
 
+TEST(DialogueWrites, OutputThatCannotBeWrittenEndsTheInput) {
+  MemoryStreams streams({"7\n", "8\n"});
+  streams.output_limit = message_text(Message::calculation_prompt).size();
+  Dialogue dialogue(streams);
+  std::int32_t target = 0;
+  dialogue.write(Message::calculation_prompt);
+  EXPECT_TRUE(dialogue.read_hexadecimal(target));
+  dialogue.write(Message::running_line, 7);
+  EXPECT_FALSE(dialogue.read_hexadecimal(target));
+  EXPECT_EQ(target, 7);
+  EXPECT_EQ(streams.written_at_read.size(), 1U);
+  EXPECT_EQ(streams.writes, 2U);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #define XORCALC_CONSOLE_MEMORY_STREAMS_H_
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -40,15 +41,19 @@ class MemoryStreams final : public Streams {
     return got;
   }
 
-  void write(std::string_view bytes) override {
-    output.append(bytes);
+  bool write(std::string_view bytes) override {
     ++writes;
+    if (output.size() + bytes.size() > output_limit) return false;
+    output.append(bytes);
+    return true;
   }
 
   bool output_is_console() const override { return console_; }
 
   std::string output;
   std::size_t writes = 0;
+  /// Writes that would take the output past this fail, as on a full device.
+  std::size_t output_limit = SIZE_MAX;
   std::vector<std::size_t> written_at_read;
 
  private:

@@ -5,6 +5,7 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <poll.h>
 #include <unistd.h>
 #endif
 
@@ -24,6 +25,7 @@ long long write_some(const char* bytes, std::size_t size) {
   return _write(kOutput, bytes, static_cast<unsigned>(size));
 }
 bool is_console(int descriptor) { return _isatty(descriptor) != 0; }
+bool can_retry(int /*descriptor*/) { return errno == EINTR; }
 #else
 long long read_some(char* buffer, std::size_t size) {
   return ::read(kInput, buffer, size);
@@ -32,6 +34,17 @@ long long write_some(const char* bytes, std::size_t size) {
   return ::write(kOutput, bytes, size);
 }
 bool is_console(int descriptor) { return ::isatty(descriptor) != 0; }
+
+// A call interrupted by a signal is tried again. So is one on a stream left
+// non-blocking by whoever started the program, once the stream is ready:
+// such a stream has not ended.
+bool can_retry(int descriptor) {
+  if (errno == EINTR) return true;
+  if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+  const short events = descriptor == kInput ? POLLIN : POLLOUT;
+  pollfd ready{descriptor, events, 0};
+  return ::poll(&ready, 1, -1) >= 0 || errno == EINTR;
+}
 #endif
 
 }  // namespace
@@ -42,17 +55,18 @@ std::size_t StandardStreams::read(char* buffer, std::size_t size) {
   for (;;) {
     const long long got = read_some(buffer, size);
     if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR) return 0;
+    if (!can_retry(kInput)) return 0;
   }
 }
 
-void StandardStreams::write(std::string_view bytes) {
+bool StandardStreams::write(std::string_view bytes) {
   while (!bytes.empty()) {
     const long long put = write_some(bytes.data(), bytes.size());
     if (put > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(put));
-    } else if (put == 0 || errno != EINTR) {
-      return;
+    } else if (put == 0 || !can_retry(kOutput)) {
+      return false;
     }
   }
+  return true;
 }

@@ -9,7 +9,7 @@ class StandardStreams final : public Streams {
   StandardStreams();
 
   std::size_t read(char* buffer, std::size_t size) override;
-  void write(std::string_view bytes) override;
+  bool write(std::string_view bytes) override;
   bool output_is_console() const override { return output_is_console_; }
 
  private:

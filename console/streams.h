@@ -15,8 +15,9 @@ class Streams {
   /// Returns 0 when input is exhausted or can no longer be read.
   virtual std::size_t read(char* buffer, std::size_t size) = 0;
 
-  /// Writes all of `bytes`; an error is ignored.
-  virtual void write(std::string_view bytes) = 0;
+  /// Writes all of `bytes`. Returns false once output can no longer be
+  /// written at all (a full device, a pipe whose reader has gone).
+  virtual bool write(std::string_view bytes) = 0;
 
   /// True when output goes to a console, where each message must show at once.
   virtual bool output_is_console() const = 0;
