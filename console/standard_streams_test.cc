@@ -38,6 +38,7 @@ void expect_in_interrupted_child(Body body, Parent parent) {
   }
   close(to_child[0]);
   close(from_child[1]);
+  (void)std::signal(SIGPIPE, SIG_IGN);  // a child that gave up fails the test
   parent(to_child[1], from_child[0]);
   close(to_child[1]);
   close(from_child[0]);
