@@ -101,6 +101,17 @@ const Transcript kTranscripts[] = {
     {"an answer of 2abc leaves abc as the next entry", "0\n2abc 0\n1\n\n",
      kBanner + kPrompt + result("0") + kMenu + kPrompt + running({"bc"}) +
          result("bc") + kMenu + kFarewell + kExit},
+    {"a NUL byte stops a read", std::string("12\0 34 0\n1\n\n", 13),
+     kBanner + kPrompt + running({"12"}) + result("12") + kMenu + kExit},
+    {"a GBK character stops a read", "12 \xD2\xEC 0\n1\n\n",
+     kBanner + kPrompt + running({"12"}) + result("12") + kMenu + kExit},
+    {"bytes 80 to FF are no digits", "\x80\xff\n1\n\n",
+     kBanner + kPrompt + result("0") + kMenu + kExit},
+    {"a Ctrl-Z byte stops a read", "12 \x1a 0\n1\n\n",
+     kBanner + kPrompt + running({"12"}) + result("12") + kMenu + kExit},
+    {"a lone CR is white space but ends no line", "12\r34\r0\r1\r\r",
+     kBanner + kPrompt + running({"12", "26"}) + result("26") + kMenu +
+         kFarewell + kExit},
     {"input exhausted from the start", "",
      kBanner + kPrompt + result("0") + kMenu + kExit},
     {"input exhausted among the entries", "12 34",
