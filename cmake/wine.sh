@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Starts or stops the Wine server that the Windows build's tests run under.
+# Its first start creates the Wine prefix, which takes seconds; a persistent
+# server then lets every later start take milliseconds.
+set -u
+case "${1:-}" in
+  start)
+    # What stays running must not hold the test's output open, or the test
+    # runner waits for it.
+    wine cmd /c exit </dev/null >/dev/null 2>&1
+    wineserver -k 2>/dev/null
+    wineserver -p </dev/null >/dev/null 2>&1
+    wine cmd /c exit </dev/null >/dev/null 2>&1
+    ;;
+  stop)
+    wineserver -k 2>/dev/null
+    ;;
+  *)
+    echo "usage: $0 start|stop" >&2
+    exit 2
+    ;;
+esac
+exit 0
