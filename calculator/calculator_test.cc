@@ -5,16 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "console/expected_texts.h"
 #include "console/memory_streams.h"
 
 namespace {
 
-std::string text(Message message) { return std::string(message_text(message)); }
-
-std::string with_k(Message message, const std::string& k) {
-  std::string line = text(message);
-  return line.replace(line.find("%x"), 2, k);
-}
+using namespace std::string_literals;
 
 const std::string kBanner = text(Message::banner);
 const std::string kPrompt = text(Message::calculation_prompt);
@@ -101,7 +97,7 @@ const Transcript kTranscripts[] = {
     {"an answer of 2abc leaves abc as the next entry", "0\n2abc 0\n1\n\n",
      kBanner + kPrompt + result("0") + kMenu + kPrompt + running({"bc"}) +
          result("bc") + kMenu + kFarewell + kExit},
-    {"a NUL byte stops a read", std::string("12\0 34 0\n1\n\n", 13),
+    {"a NUL byte stops a read", "12\0 34 0\n1\n\n"s,
      kBanner + kPrompt + running({"12"}) + result("12") + kMenu + kExit},
     {"a GBK character stops a read", "12 \xD2\xEC 0\n1\n\n",
      kBanner + kPrompt + running({"12"}) + result("12") + kMenu + kExit},

@@ -15,18 +15,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/messages.h"
+#include "console/expected_texts.h"
 
 namespace {
 
 using std::chrono::milliseconds;
-
-std::string text(Message message) { return std::string(message_text(message)); }
-
-std::string with_k(Message message, const std::string& k) {
-  std::string line = text(message);
-  return line.replace(line.find("%x"), 2, k);
-}
 
 /// How the program's standard streams are set up.
 enum class Over {

@@ -9,7 +9,7 @@ namespace {
 constexpr std::uint8_t kNotADigit = 0xFF;
 
 // Digit values by byte, so that a byte is classified with one look-up.
-constexpr std::array<std::uint8_t, 256> digit_values(unsigned base) {
+constexpr std::array<std::uint8_t, 256> digit_values(std::uint8_t base) {
   std::array<std::uint8_t, 256> values{};
   for (auto& value : values) value = kNotADigit;
   for (std::uint8_t digit = 0; digit < 10; ++digit) values['0' + digit] = digit;
@@ -76,7 +76,7 @@ void Dialogue::write(Message message, std::uint8_t k) {
   char* out = copy(text.substr(0, mark), make_room());
   // Both digits are written, and the second kept only when k needs it, so
   // that no branch depends on k.
-  const unsigned two_digits = k >= 16;
+  const unsigned two_digits = k >= 16 ? 1 : 0;
   out[0] = kDigits[(k >> (4 * two_digits)) & 15];
   out[1] = kDigits[k & 15];
   out += 1 + two_digits;
@@ -196,7 +196,7 @@ char* Dialogue::make_room() {
   return output_ + output_size_;
 }
 
-void Dialogue::end_message(char* end) {
+void Dialogue::end_message(const char* end) {
   output_size_ = static_cast<std::size_t>(end - output_);
   if (output_is_console_) flush();
 }

@@ -42,6 +42,7 @@ class Dialogue {
 
  private:
   static constexpr int kEndOfInput = -1;
+  static constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
 
   /// The next input character, or kEndOfInput; it stays pending.
   int peek() {
@@ -56,7 +57,7 @@ class Dialogue {
   /// Where the next message goes, with room for the longest one.
   char* make_room();
   /// Ends a message at `end`, showing it at once where a person is watching.
-  void end_message(char* end);
+  void end_message(const char* end);
   void flush();
 
   Streams& streams_;
@@ -66,7 +67,6 @@ class Dialogue {
   char* next_;
   char* end_;
   std::size_t output_size_ = 0;
-  static constexpr std::size_t kBufferSize = 64 * 1024;
   char input_[kBufferSize + 1] = {};  // and a NUL after the last byte read
   char output_[kBufferSize];
 };

@@ -21,6 +21,7 @@ inline constexpr std::string_view kValueMark = "%x";
 // The texts are GBK bytes, spelled as escapes so that the sources stay ASCII.
 // A literal is split where an escape would otherwise swallow a following
 // hexadecimal character.
+// NOLINTBEGIN(bugprone-suspicious-missing-comma): literals run on by design
 inline constexpr std::string_view kMessageTexts[] = {
     // 作者：vemo, then an empty line
     "\xD7\xF7\xD5\xDF\xA3\xBAvemo\n\n",
@@ -48,6 +49,7 @@ inline constexpr std::string_view kMessageTexts[] = {
     // 请按任何键退出：
     "\xC7\xEB\xB0\xB4\xC8\xCE\xBA\xCE\xBC\xFC\xCD\xCB\xB3\xF6\xA3\xBA",
 };
+// NOLINTEND(bugprone-suspicious-missing-comma)
 
 /// The exact GBK bytes of a message, with kValueMark standing for k.
 constexpr std::string_view message_text(Message message) {

@@ -7,6 +7,7 @@
 
 #include "calculator/calculator.h"
 #include "console/dialogue.h"
+#include "console/expected_texts.h"
 #include "console/memory_streams.h"
 
 namespace {
@@ -19,6 +20,23 @@ class PlainReader {
  public:
   explicit PlainReader(std::string_view input) : input_(input) {}
 
+  bool read_hexadecimal(std::int32_t& target) { return number(16, target); }
+  bool read_decimal(std::int32_t& target) { return number(10, target); }
+
+  bool read_character(char& target) {
+    if (at_ == input_.size()) return false;
+    target = input_[at_++];
+    return true;
+  }
+
+  void drop_pending_line() {
+    while (at_ < input_.size() && input_[at_++] != '\n') {
+    }
+  }
+
+  std::string_view rest() const { return input_.substr(at_); }
+
+ private:
   bool number(unsigned base, std::int32_t& target) {
     while (is_white_space(peek())) ++at_;
     const bool negative = peek() == '-';
@@ -42,20 +60,6 @@ class PlainReader {
     return true;
   }
 
-  bool character(char& target) {
-    if (at_ == input_.size()) return false;
-    target = input_[at_++];
-    return true;
-  }
-
-  void drop_line() {
-    while (at_ < input_.size() && input_[at_++] != '\n') {
-    }
-  }
-
-  std::string_view rest() const { return input_.substr(at_); }
-
- private:
   static bool is_white_space(int c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
   }
@@ -85,39 +89,20 @@ struct Outcome {
 
 constexpr std::int32_t kUntouched = 0x5A5A5A5A;
 
-Outcome read_buffered(Dialogue& dialogue, Read read) {
+/// Makes one read through `reader`, the dialogue or the plain reading.
+template <typename Reader>
+Outcome perform(Reader& reader, Read read) {
   std::int32_t number = kUntouched;
-  char c = 0;
+  char c = static_cast<char>(kUntouched);
   switch (read) {
     case Read::hexadecimal:
-      return {dialogue.read_hexadecimal(number), number};
+      return {reader.read_hexadecimal(number), number};
     case Read::decimal:
-      return {dialogue.read_decimal(number), number};
-    case Read::character: {
-      const bool succeeded = dialogue.read_character(c);
-      return {succeeded, succeeded ? c : kUntouched};
-    }
+      return {reader.read_decimal(number), number};
+    case Read::character:
+      return {reader.read_character(c), c};
     case Read::drop_line:
-      dialogue.drop_pending_line();
-      return {true, 0};
-  }
-  return {};
-}
-
-Outcome read_plain(PlainReader& reader, Read read) {
-  std::int32_t number = kUntouched;
-  char c = 0;
-  switch (read) {
-    case Read::hexadecimal:
-      return {reader.number(16, number), number};
-    case Read::decimal:
-      return {reader.number(10, number), number};
-    case Read::character: {
-      const bool succeeded = reader.character(c);
-      return {succeeded, succeeded ? c : kUntouched};
-    }
-    case Read::drop_line:
-      reader.drop_line();
+      reader.drop_pending_line();
       return {true, 0};
   }
   return {};
@@ -134,11 +119,13 @@ std::vector<std::string> split(std::string_view input, std::size_t chunk) {
 std::string quoted(std::string_view bytes) {
   std::ostringstream out;
   out << '"';
-  for (unsigned char c : bytes) {
+  for (const char byte : bytes) {
+    const auto c = static_cast<unsigned char>(byte);
     if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
       out << c;
     } else {
-      out << "\\x" << "0123456789abcdef"[c >> 4] << "0123456789abcdef"[c & 15];
+      out << "\\x"
+          << "0123456789abcdef"[c >> 4] << "0123456789abcdef"[c & 15];
     }
   }
   out << '"';
@@ -154,23 +141,25 @@ bool take(std::string_view output, std::size_t& at, std::string_view text) {
 /// A running or result line as it must look: k in lowercase hexadecimal
 /// from 0 to ff, without a leading zero.
 std::string line_with_k(Message message, std::uint8_t k) {
-  std::string line(message_text(message));
   char shown[3];
-  std::snprintf(shown, sizeof shown, "%x", k);
-  return line.replace(line.find("%x"), 2, shown);
+  (void)std::snprintf(shown, sizeof shown, "%x", k);
+  return with_k(message, shown);
 }
 
 /// Walks the dialogue in `output` and the plain reading of `input` side by
 /// side: every k shown must be the XOR of the entries read so far, at most 20
 /// running lines per calculation, and a calculation begins again only after
 /// an answer of 2 was really read.
-std::string check_against_input(std::string_view output, std::string_view input) {
+std::string check_against_input(std::string_view output,
+                                std::string_view input) {
   PlainReader plain(input);
   std::size_t at = 0;
   const auto fail = [&](const std::string& what) {
-    return what + " at byte " + std::to_string(at) + " of the output for " + quoted(input);
+    return what + " at byte " + std::to_string(at) + " of the output for " +
+           quoted(input);
   };
-  if (!take(output, at, message_text(Message::banner))) return fail("no banner");
+  if (!take(output, at, message_text(Message::banner)))
+    return fail("no banner");
   std::int32_t choice = 0;
   do {
     if (!take(output, at, message_text(Message::calculation_prompt))) {
@@ -179,7 +168,7 @@ std::string check_against_input(std::string_view output, std::string_view input)
     std::uint8_t k = 0;
     for (int entries = 0; entries < 20; ++entries) {
       std::int32_t entry = 0;
-      plain.number(16, entry);
+      plain.read_hexadecimal(entry);
       k ^= static_cast<std::uint8_t>(entry);
       if (entry == 0) break;
       if (!take(output, at, line_with_k(Message::running_line, k))) {
@@ -189,14 +178,16 @@ std::string check_against_input(std::string_view output, std::string_view input)
     if (!take(output, at, line_with_k(Message::result_line, k))) {
       return fail("no result line with k=" + std::to_string(k));
     }
-    if (!take(output, at, message_text(Message::choice_menu))) return fail("no choice menu");
+    if (!take(output, at, message_text(Message::choice_menu)))
+      return fail("no choice menu");
     choice = 0;
-    plain.number(10, choice);
+    plain.read_decimal(choice);
   } while (choice == 2);
   if (choice == 1 && !take(output, at, message_text(Message::farewell))) {
     return fail("no farewell");
   }
-  if (!take(output, at, message_text(Message::exit_prompt))) return fail("no exit prompt");
+  if (!take(output, at, message_text(Message::exit_prompt)))
+    return fail("no exit prompt");
   if (at != output.size()) return fail("more after the exit prompt");
   return "";
 }
@@ -224,8 +215,8 @@ std::string check_reads(std::string_view data) {
     PlainReader plain(input);
     for (std::size_t i = 0; i < reads; ++i) {
       const auto read = static_cast<Read>((pattern >> (2 * (i % 4))) & 3);
-      const Outcome buffered = read_buffered(dialogue, read);
-      const Outcome expected = read_plain(plain, read);
+      const Outcome buffered = perform(dialogue, read);
+      const Outcome expected = perform(plain, read);
       if (!(buffered == expected)) {
         std::ostringstream problem;
         problem << "read " << i << " of kind " << static_cast<int>(read)
@@ -238,7 +229,8 @@ std::string check_reads(std::string_view data) {
     }
     std::string rest;
     for (char c = 0; dialogue.read_character(c);) rest += c;
-    if (rest != plain.rest()) return "left " + quoted(rest) + " instead of " + quoted(plain.rest());
+    if (rest != plain.rest())
+      return "left " + quoted(rest) + " instead of " + quoted(plain.rest());
   }
   return "";
 }
@@ -246,17 +238,20 @@ std::string check_reads(std::string_view data) {
 std::string check_dialogue(std::string_view input) {
   MemoryStreams whole({std::string(input)});
   const std::string output = run_calculator_over(whole);
-  const std::string problem = check_against_input(output, input);
+  std::string problem = check_against_input(output, input);
   if (!problem.empty()) return problem;
-  if (whole.written_at_read.size() > 2) return "read again after the end of input";
+  if (whole.written_at_read.size() > 2)
+    return "read again after the end of input";
 
   MemoryStreams console({std::string(input)}, /*console=*/true);
-  if (run_calculator_over(console) != output) return "a console sees other output";
+  if (run_calculator_over(console) != output)
+    return "a console sees other output";
   // Byte by byte costs a read call each, so only for inputs of typed size.
   if (input.size() <= 4096) {
     MemoryStreams byte_by_byte(MemoryStreams::byte_by_byte(input));
     if (run_calculator_over(byte_by_byte) != output) {
-      return "input arriving byte by byte gives other output for " + quoted(input);
+      return "input arriving byte by byte gives other output for " +
+             quoted(input);
     }
   }
   return "";

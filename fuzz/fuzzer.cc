@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::string problem =
       XORCALC_FUZZ_CHECK({reinterpret_cast<const char*>(data), size});
   if (!problem.empty()) {
-    std::fprintf(stderr, "%s\n", problem.c_str());
+    (void)std::fprintf(stderr, "%s\n", problem.c_str());
     std::abort();
   }
   return 0;

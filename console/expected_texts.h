@@ -1,0 +1,22 @@
+#ifndef XORCALC_CONSOLE_EXPECTED_TEXTS_H_
+#define XORCALC_CONSOLE_EXPECTED_TEXTS_H_
+
+#include <string>
+#include <string_view>
+
+#include "console/messages.h"
+
+// The dialogue as tests expect to see it.
+
+/// A message's bytes.
+inline std::string text(Message message) {
+  return std::string(message_text(message));
+}
+
+/// A running or result line showing `k`, spelled as the test gives it.
+inline std::string with_k(Message message, std::string_view k) {
+  std::string line = text(message);
+  return line.replace(line.find(kValueMark), kValueMark.size(), k);
+}
+
+#endif  // XORCALC_CONSOLE_EXPECTED_TEXTS_H_
