@@ -25,7 +25,9 @@ constexpr std::array<std::uint8_t, 256> kDigitValues = digit_values(Base);
 
 constexpr std::array<bool, 256> kWhiteSpace = [] {
   std::array<bool, 256> white{};
-  for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) white[c] = true;
+  for (const char c : {' ', '\t', '\n', '\v', '\f', '\r'}) {
+    white[static_cast<unsigned char>(c)] = true;
+  }
   return white;
 }();
 
