@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "calculator/run_in_memory.h"
 #include "console/expected_texts.h"
 #include "console/memory_streams.h"
 
@@ -122,29 +123,21 @@ const Transcript kTranscripts[] = {
          result("0") + kMenu + kExit},
 };
 
-std::string run(MemoryStreams& streams) {
-  {
-    Dialogue dialogue(streams);
-    run_calculator(dialogue);
-  }
-  return streams.output;
-}
-
 TEST(Calculator, WritesTheExpectedTranscript) {
   for (const Transcript& t : kTranscripts) {
     SCOPED_TRACE(t.name);
     MemoryStreams whole({t.input});
-    EXPECT_EQ(run(whole), t.output);
+    EXPECT_EQ(run_in_memory(whole), t.output);
     MemoryStreams byte_by_byte(MemoryStreams::byte_by_byte(t.input));
-    EXPECT_EQ(run(byte_by_byte), t.output);
+    EXPECT_EQ(run_in_memory(byte_by_byte), t.output);
     MemoryStreams console({t.input}, /*console=*/true);
-    EXPECT_EQ(run(console), t.output);
+    EXPECT_EQ(run_in_memory(console), t.output);
   }
 }
 
 TEST(Calculator, ShowsEachPromptBeforeWaitingForItsLine) {
   MemoryStreams streams({"12 34 00\n", "1\n", "\n"});
-  const std::string output = run(streams);
+  const std::string output = run_in_memory(streams);
 
   const std::size_t at_entry = (kBanner + kPrompt).size();
   const std::size_t at_menu =
@@ -158,7 +151,7 @@ TEST(Calculator, WaitsForAKeyTypedAfterTheExitPrompt) {
   // The rest of the answer's line is dropped, so the key comes from a line
   // that is typed after the exit prompt has been shown.
   MemoryStreams streams({"0\n", "1 and more\n", "x"});
-  run(streams);
+  run_in_memory(streams);
   EXPECT_EQ(streams.written_at_read.size(), 3U);
   EXPECT_EQ(streams.written_at_read.back(), streams.output.size());
 }

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "calculator/calculator.h"
+#include "calculator/run_in_memory.h"
 #include "console/dialogue.h"
 #include "console/expected_texts.h"
 #include "console/memory_streams.h"
@@ -192,14 +192,6 @@ std::string check_against_input(std::string_view output,
   return "";
 }
 
-std::string run_calculator_over(MemoryStreams& streams) {
-  {
-    Dialogue dialogue(streams);
-    run_calculator(dialogue);
-  }
-  return streams.output;
-}
-
 }  // namespace
 
 std::string check_reads(std::string_view data) {
@@ -237,19 +229,18 @@ std::string check_reads(std::string_view data) {
 
 std::string check_dialogue(std::string_view input) {
   MemoryStreams whole({std::string(input)});
-  const std::string output = run_calculator_over(whole);
+  const std::string output = run_in_memory(whole);
   std::string problem = check_against_input(output, input);
   if (!problem.empty()) return problem;
   if (whole.written_at_read.size() > 2)
     return "read again after the end of input";
 
   MemoryStreams console({std::string(input)}, /*console=*/true);
-  if (run_calculator_over(console) != output)
-    return "a console sees other output";
+  if (run_in_memory(console) != output) return "a console sees other output";
   // Byte by byte costs a read call each, so only for inputs of typed size.
   if (input.size() <= 4096) {
     MemoryStreams byte_by_byte(MemoryStreams::byte_by_byte(input));
-    if (run_calculator_over(byte_by_byte) != output) {
+    if (run_in_memory(byte_by_byte) != output) {
       return "input arriving byte by byte gives other output for " +
              quoted(input);
     }
