@@ -1,5 +1,6 @@
-// Measures xorcalc against the stdio peer and `wc -w` on the same input:
-// batch time, start-up time, peak memory on huge input and write calls.
+// Measures xorcalc against the stdio peer and `wc -w` on the same input,
+// and against copying its output to a file, the floor for the job: batch
+// time, start-up time, peak memory on huge input and write calls.
 // Usage: xorcalc_bench [runs]   (every figure is a median over the runs)
 
 #include <fcntl.h>
@@ -165,11 +166,14 @@ int main(int argc, char** argv) {
   const std::vector<std::string> xorcalc = {XORCALC_PATH};
   const std::vector<std::string> peer = {STDIO_PEER_PATH};
   const std::vector<std::string> wc = {"env", "LC_ALL=C", "wc", "-w"};
+  const std::vector<std::string> copy = {"dd", "bs=64K", "status=none"};
+  const std::string ours_out = folder + "/xorcalc.out";
+  const std::string copy_out = folder + "/copy.out";
 
   // Same bytes out, and how many writes they took.
-  const Measure batch_run = run(xorcalc, batch, folder + "/xorcalc.out");
+  const Measure batch_run = run(xorcalc, batch, ours_out);
   run(peer, batch, folder + "/peer.out");
-  const std::string output = slurp(folder + "/xorcalc.out");
+  const std::string output = slurp(ours_out);
   const bool identical = output == slurp(folder + "/peer.out");
   const double output_mib = static_cast<double>(output.size()) / (1 << 20);
   const double writes_per_mib =
@@ -178,12 +182,16 @@ int main(int argc, char** argv) {
   std::vector<double> ours;
   std::vector<double> theirs;
   std::vector<double> counting;
+  std::vector<double> ours_to_file;
+  std::vector<double> copying;
   std::vector<double> ours_start;
   std::vector<double> theirs_start;
   for (int i = 0; i < runs; ++i) {
     ours.push_back(run(xorcalc, batch, "/dev/null").seconds);
     theirs.push_back(run(peer, batch, "/dev/null").seconds);
     counting.push_back(run(wc, batch, "/dev/null").seconds);
+    ours_to_file.push_back(run(xorcalc, batch, ours_out).seconds);
+    copying.push_back(run(copy, ours_out, copy_out).seconds);
   }
   for (int i = 0; i < runs * 30; ++i) {
     ours_start.push_back(run(xorcalc, typical, "/dev/null").seconds);
@@ -196,6 +204,7 @@ int main(int argc, char** argv) {
 
   const double batch_ratio = median(ours) / median(theirs);
   const double wc_ratio = median(ours) / median(counting);
+  const double floor_ratio = median(ours_to_file) / median(copying);
   const double start_ratio = median(ours_start) / median(theirs_start);
 
   std::printf("batch: %zu bytes in, %.1f MiB out, %d runs, medians\n",
@@ -209,6 +218,11 @@ int main(int argc, char** argv) {
               verdict(batch_ratio <= 0.1));
   std::printf("  xorcalc / wc -w %.3f  (goal <= 1.000: %s)\n", wc_ratio,
               verdict(wc_ratio <= 1.0));
+  std::printf("batch to a file, against copying its output to a file\n");
+  std::printf("  xorcalc      %8.4f s\n", median(ours_to_file));
+  std::printf("  dd bs=64K    %8.4f s\n", median(copying));
+  std::printf("  xorcalc / dd    %.3f  (goal <= 3.000: %s)\n", floor_ratio,
+              verdict(floor_ratio <= 3.0));
   std::printf("start-up: typical run, %d runs, medians\n", runs * 30);
   std::printf("  xorcalc      %8.5f s\n", median(ours_start));
   std::printf("  stdio peer   %8.5f s\n", median(theirs_start));
@@ -226,9 +240,8 @@ int main(int argc, char** argv) {
       batch_run.write_calls, output_mib, writes_per_mib,
       verdict(writes_per_mib <= 64));
 
-  for (const std::string& file :
-       {batch, typical, line, number, folder + "/xorcalc.out",
-        folder + "/peer.out"}) {
+  for (const std::string& file : {batch, typical, line, number, ours_out,
+                                  copy_out, folder + "/peer.out"}) {
     (void)std::remove(file.c_str());
   }
   rmdir(folder.c_str());

@@ -1,12 +1,11 @@
 #include "calculator/calculator.h"
 
-#include <array>
 #include <cstdint>
 
 namespace {
 
 /// The "20 places" of the calculation prompt.
-constexpr std::uint8_t kEntriesPerCalculation = 20;
+constexpr int kEntriesPerCalculation = 20;
 
 constexpr std::int32_t kQuit = 1;
 constexpr std::int32_t kStartAgain = 2;
@@ -18,25 +17,22 @@ void run_calculator(Dialogue& dialogue) {
 
   std::int32_t choice = 0;
   do {
-    // A fresh table each calculation: a failed read leaves its slot at 0 and
-    // so ends the entries, instead of replaying an earlier calculation's
-    // numbers.
-    std::array<std::int32_t, kEntriesPerCalculation> entry_table{};
     std::uint8_t k = 0;
-    choice = 0;
     dialogue.write(Message::calculation_prompt);
-
-    for (std::uint8_t entry_counter = 0; entry_counter < kEntriesPerCalculation;
-         ++entry_counter) {
-      std::int32_t& slot = entry_table[entry_counter];
-      dialogue.read_hexadecimal(slot);
-      k ^= static_cast<std::uint8_t>(slot);
-      if (slot == 0) break;
+    for (int entries = 0; entries < kEntriesPerCalculation; ++entries) {
+      // Input that is no number, or none at all, ends the entries as an
+      // entry of 0 does.
+      std::int32_t entry = 0;
+      if (!dialogue.read_hexadecimal(entry) || entry == 0) break;
+      k ^= static_cast<std::uint8_t>(entry);
       dialogue.write(Message::running_line, k);
     }
-
     dialogue.write(Message::result_line, k);
     dialogue.write(Message::choice_menu);
+
+    // An answer that is no number leaves choice at 0: it neither quits
+    // with the farewell nor starts again.
+    choice = 0;
     dialogue.read_decimal(choice);
   } while (choice == kStartAgain);
 

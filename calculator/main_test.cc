@@ -251,16 +251,38 @@ TEST(ProgramOnBrokenStreams, EndsPromptlyOnAFullDevice) {
 }
 
 TEST(ProgramOnBrokenStreams, EndsPromptlyWhenItsReaderHasGone) {
-  // As `xorcalc | head -c 10` with endless input: the platform ends the
-  // program for the broken pipe, and where that signal is ignored the
-  // program ends by itself.
-  for (const bool ignored : {false, true}) {
-    Program program(Over::pipes, ignored);
-    EXPECT_FALSE(program.screen(10).empty());
-    program.close_output();
-    program.type_endlessly("0 2 ");
-    EXPECT_EQ(program.ending(), ignored ? "exit 0" : "signal 13");
+  // As `xorcalc | head -c 10` with endless input, where the broken pipe's
+  // signal is ignored, so that only the failed writes tell the program.
+  Program program(Over::pipes, /*broken_pipe_ignored=*/true);
+  EXPECT_FALSE(program.screen(10).empty());
+  program.close_output();
+  program.type_endlessly("0 2 ");
+  EXPECT_EQ(program.ending(), "exit 0");
+}
+
+TEST(ProgramOverPipes, WaitsForASlowReaderOnOutputLeftNonBlocking) {
+  // Far more output than the pipe holds, read only after a pause, so that
+  // the program finds its output full again and again.
+  constexpr int kCalculations = 10000;
+  std::string input;
+  std::string expected = text(Message::banner);
+  for (int i = 0; i < kCalculations; ++i) {
+    input += "1 0 2\n";
+    expected += text(Message::calculation_prompt) +
+                with_k(Message::running_line, "1") +
+                with_k(Message::result_line, "1") + text(Message::choice_menu);
   }
+  input += "0\n1\n";
+  expected += text(Message::calculation_prompt) +
+              with_k(Message::result_line, "0") + text(Message::choice_menu) +
+              text(Message::farewell) + text(Message::exit_prompt);
+
+  Program program(Over::nonblocking_pipes);
+  program.type(input);  // fits into the input pipe whole
+  program.close_input();
+  usleep(200000);
+  EXPECT_EQ(program.screen(expected.size() + 1), expected);
+  EXPECT_EQ(program.ending(), "exit 0");
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ class Dialogue {
 
   /// Writes a message that shows no value.
   void write(Message message);
-  /// Writes a message with k in lowercase hexadecimal in place of its mark.
-  void write(Message message, std::uint8_t k);
+  /// Writes a running or result line with k in lowercase hexadecimal.
+  void write(LineWithK line, std::uint8_t k);
 
   /// Reads a hexadecimal entry: optional sign, optional 0x, digits; a longer
   /// number keeps its low 32 bits.
@@ -48,6 +48,11 @@ class Dialogue {
   int peek() {
     if (next_ == end_ && !refill()) return kEndOfInput;
     return static_cast<unsigned char>(*next_);
+  }
+  /// Takes the pending character and returns the one after it.
+  int take_and_peek() {
+    ++next_;
+    return peek();
   }
   /// Takes white space and returns the character after it, still pending.
   int skip_white_space();

@@ -161,7 +161,7 @@ TEST(DialogueWrites, ShowKInLowercaseHexadecimalWithoutLeadingZeros) {
   const std::string result_head(
       message_text(Message::result_line).substr(0, 8));
   struct Case {
-    Message message;
+    LineWithK line;
     std::uint8_t k;
     std::string written;
   };
@@ -179,7 +179,7 @@ TEST(DialogueWrites, ShowKInLowercaseHexadecimalWithoutLeadingZeros) {
     MemoryStreams streams({});
     {
       Dialogue dialogue(streams);
-      dialogue.write(c.message, c.k);
+      dialogue.write(c.line, c.k);
     }
     EXPECT_EQ(streams.output, c.written);
   }

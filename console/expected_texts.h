@@ -14,9 +14,9 @@ inline std::string text(Message message) {
 }
 
 /// A running or result line showing `k`, spelled as the test gives it.
-inline std::string with_k(Message message, std::string_view k) {
-  std::string line = text(message);
-  return line.replace(line.find(kValueMark), kValueMark.size(), k);
+inline std::string with_k(LineWithK line, std::string_view k) {
+  std::string shown(line.head);
+  return shown.append(k).append(line.tail);
 }
 
 #endif  // XORCALC_CONSOLE_EXPECTED_TEXTS_H_

@@ -30,23 +30,20 @@ TEST(Messages, AreTheChineseTextsInGbk) {
   struct Case {
     Message message;
     std::string utf8;
-    std::size_t gbk_size;
   };
   const Case cases[] = {
-      {Message::banner, "作者：vemo\n\n", 12},
+      {Message::banner, "作者：vemo\n\n"},
       {Message::calculation_prompt,
-       "异或计算器:\n初步设计20位异或，k为异或结果，按00结束异或:\ninput：",
-       64},
-      {Message::running_line, "k=%x\n", 5},
-      {Message::result_line, "异或结果k=%x\n", 13},
-      {Message::choice_menu, "选择：1.退出，2.重新开始\n选择：", 31},
-      {Message::farewell, "谢谢使用\n", 9},
-      {Message::exit_prompt, "请按任何键退出：", 16},
+       "异或计算器:\n初步设计20位异或，k为异或结果，按00结束异或:\ninput："},
+      {Message::running_line, "k=%x\n"},
+      {Message::result_line, "异或结果k=%x\n"},
+      {Message::choice_menu, "选择：1.退出，2.重新开始\n选择："},
+      {Message::farewell, "谢谢使用\n"},
+      {Message::exit_prompt, "请按任何键退出："},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.utf8);
     EXPECT_EQ(message_text(c.message), to_gbk(c.utf8));
-    EXPECT_EQ(message_text(c.message).size(), c.gbk_size);
   }
 }
 

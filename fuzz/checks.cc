@@ -140,10 +140,10 @@ bool take(std::string_view output, std::size_t& at, std::string_view text) {
 
 /// A running or result line as it must look: k in lowercase hexadecimal
 /// from 0 to ff, without a leading zero.
-std::string line_with_k(Message message, std::uint8_t k) {
+std::string line_with_k(LineWithK line, std::uint8_t k) {
   char shown[3];
   (void)std::snprintf(shown, sizeof shown, "%x", k);
-  return with_k(message, shown);
+  return with_k(line, shown);
 }
 
 /// Walks the dialogue in `output` and the plain reading of `input` side by
