@@ -2,8 +2,8 @@
 // terminal, through pipes, and on streams that fail.
 
 #include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/select.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -38,17 +38,29 @@ class Program {
   explicit Program(Over over, bool broken_pipe_ignored = false) {
     (void)std::signal(SIGPIPE, SIG_IGN);
     if (over == Over::terminal) {
-      pid_ = forkpty(&output_, nullptr, nullptr, nullptr);
+      // The POSIX calls, which the BSDs and macOS have as well as Linux.
+      output_ = posix_openpt(O_RDWR | O_NOCTTY);
+      EXPECT_GE(output_, 0);
+      EXPECT_EQ(grantpt(output_), 0);
+      EXPECT_EQ(unlockpt(output_), 0);
+      const int terminal = open(ptsname(output_), O_RDWR | O_NOCTTY);
+      // No echo, so that the screen holds only what the program wrote,
+      // and LF left as it is.
+      termios modes{};
+      tcgetattr(terminal, &modes);
+      modes.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+      modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+      tcsetattr(terminal, TCSANOW, &modes);
+      pid_ = fork();
       if (pid_ == 0) {
-        // No echo, so that the screen holds only what the program wrote,
-        // and LF left as it is.
-        termios modes{};
-        tcgetattr(0, &modes);
-        modes.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-        tcsetattr(0, TCSANOW, &modes);
+        setsid();
+        ioctl(terminal, TIOCSCTTY, 0);  // the program's controlling terminal
+        for (const int stream : {0, 1, 2}) dup2(terminal, stream);
+        close(terminal);
+        close(output_);
         start(broken_pipe_ignored);
       }
+      close(terminal);
       input_ = dup(output_);
       return;
     }
@@ -123,11 +135,7 @@ class Program {
     while (shown.size() < expected) {
       const auto left = std::chrono::duration_cast<milliseconds>(
           deadline - std::chrono::steady_clock::now());
-      pollfd ready{output_, POLLIN, 0};
-      if (left.count() <= 0 ||
-          poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
-        break;
-      }
+      if (left.count() <= 0 || !readable(left)) break;
       char buffer[4096];
       const ssize_t got = read(output_, buffer, sizeof buffer);
       if (got <= 0) break;  // a terminal reports EIO once the program is gone
@@ -162,6 +170,17 @@ class Program {
     (void)std::signal(SIGPIPE, broken_pipe_ignored ? SIG_IGN : SIG_DFL);
     execl(XORCALC_PATH, XORCALC_PATH, static_cast<char*>(nullptr));
     _exit(127);
+  }
+
+  /// Waits up to `time` for output. select(), since macOS's poll() does not
+  /// wait on terminals.
+  bool readable(milliseconds time) const {
+    fd_set ready;
+    FD_ZERO(&ready);
+    FD_SET(output_, &ready);
+    timeval timeout{static_cast<time_t>(time.count() / 1000),
+                    static_cast<suseconds_t>(time.count() % 1000 * 1000)};
+    return select(output_ + 1, &ready, nullptr, nullptr, &timeout) > 0;
   }
 
   bool has_ended() {

@@ -14,10 +14,14 @@ template <unsigned Base>
 constexpr std::array<int, 256> kDigitValues = [] {
   std::array<int, 256> values{};
   values.fill(kNotADigit);
-  for (int digit = 0; digit < 10; ++digit) values['0' + digit] = digit;
-  for (int digit = 10; digit < static_cast<int>(Base); ++digit) {
-    values['a' + digit - 10] = digit;
-    values['A' + digit - 10] = digit;
+  for (unsigned digit = 0; digit < Base; ++digit) {
+    const int value = static_cast<int>(digit);
+    if (digit < 10) {
+      values['0' + digit] = value;
+    } else {
+      values['a' + digit - 10] = value;
+      values['A' + digit - 10] = value;
+    }
   }
   return values;
 }();

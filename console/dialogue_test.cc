@@ -130,7 +130,7 @@ TEST(DialogueReads, DropPendingLineDiscardsThroughTheLineEnd) {
       {{"abc"}, ""},
       {{""}, ""},
       {{"ab", "c", "\nd"}, "d"},
-      {{std::string(200000, 'a') + "\nz"}, "z"},
+      {{std::string(200000, 'a'), "\nz"}, "z"},
   };
   for (const Case& c : cases) {
     MemoryStreams streams(c.reads);

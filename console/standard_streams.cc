@@ -5,7 +5,7 @@
 #ifdef _WIN32
 #include <io.h>
 #else
-#include <poll.h>
+#include <sys/select.h>
 #include <unistd.h>
 #endif
 
@@ -37,13 +37,18 @@ bool is_console(int descriptor) { return ::isatty(descriptor) != 0; }
 
 // A call interrupted by a signal is tried again. So is one on a stream left
 // non-blocking by whoever started the program, once the stream is ready:
-// such a stream has not ended.
+// such a stream has not ended. select(), not poll(): macOS's poll() does not
+// wait on terminals.
 bool can_retry(int descriptor) {
   if (errno == EINTR) return true;
   if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
-  const short events = descriptor == kInput ? POLLIN : POLLOUT;
-  pollfd ready{descriptor, events, 0};
-  return ::poll(&ready, 1, -1) >= 0 || errno == EINTR;
+  fd_set ready;
+  FD_ZERO(&ready);
+  FD_SET(descriptor, &ready);
+  fd_set* const readable = descriptor == kInput ? &ready : nullptr;
+  fd_set* const writable = descriptor == kInput ? nullptr : &ready;
+  return ::select(descriptor + 1, readable, writable, nullptr, nullptr) >= 0 ||
+         errno == EINTR;
 }
 #endif
 

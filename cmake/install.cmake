@@ -1,0 +1,49 @@
+# What `cmake --install` and the packages put where.
+include(GNUInstallDirs)
+
+if(WIN32)
+  # One folder, as Windows users unpack it: the program, a short text on how
+  # to run it (with CR LF line ends) and the licence.
+  install(TARGETS xorcalc RUNTIME DESTINATION .)
+  file(READ ${PROJECT_SOURCE_DIR}/doc/windows-readme.txt readme)
+  string(REPLACE "\n" "\r\n" readme "${readme}")
+  file(WRITE ${PROJECT_BINARY_DIR}/README.txt "${readme}")
+  install(FILES ${PROJECT_BINARY_DIR}/README.txt LICENSE DESTINATION .)
+  return()
+endif()
+
+install(TARGETS xorcalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The man page names the screen settings where they are installed, which is
+# known only at install time: `--prefix` may differ from the configured one.
+set(man_page ${PROJECT_BINARY_DIR}/xorcalc.1)
+set(datadir ${CMAKE_INSTALL_DATADIR}/xorcalc)
+install(CODE "
+  set(XORCALC_DATADIR \"\${CMAKE_INSTALL_PREFIX}/${datadir}\")
+  configure_file(${PROJECT_SOURCE_DIR}/doc/xorcalc.1.in ${man_page} @ONLY)
+")
+set(docdir ${CMAKE_INSTALL_DATADIR}/doc/xorcalc)
+if(XORCALC_PACKAGE STREQUAL "deb")
+  # Debian wants the documentation compressed, without a time stamp, and the
+  # licence as the copyright file.
+  foreach(file ${man_page} ${PROJECT_SOURCE_DIR}/doc/changelog)
+    get_filename_component(name ${file} NAME)
+    install(CODE "
+      execute_process(COMMAND gzip -9n -c ${file}
+        OUTPUT_FILE ${PROJECT_BINARY_DIR}/${name}.gz COMMAND_ERROR_IS_FATAL ANY)
+    ")
+  endforeach()
+  install(FILES ${man_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${docdir})
+  install(FILES doc/copyright DESTINATION ${docdir})
+else()
+  install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES LICENSE DESTINATION ${docdir})
+endif()
+install(FILES doc/gbk.screenrc DESTINATION ${datadir})
+
+if(XORCALC_TESTS)
+  add_test(NAME install_test COMMAND ${CMAKE_COMMAND}
+    -DBUILD=${PROJECT_BINARY_DIR} -DPREFIX=${PROJECT_BINARY_DIR}/install-test
+    -P ${PROJECT_SOURCE_DIR}/cmake/check_install.cmake)
+endif()

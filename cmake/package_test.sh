@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Unpacks the package that cpack made and checks it as a user gets it: what
+# it holds, and the program inside it through the program test.
+#
+# Usage: package_test.sh deb|zip PACKAGE_FOLDER PROGRAM_TEST [EMULATOR...]
+set -euo pipefail
+kind=$1
+folder=$2
+program_test=$3
+shift 3
+emulator=("$@")
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAILED: $*"
+  exit 1
+}
+expect_files() {
+  for file in "$@"; do
+    [[ -e $work/$file ]] || fail "the package lacks $file"
+  done
+  echo "passed: the package holds $*"
+}
+
+packages=("$folder"/*."$kind")
+[[ ${#packages[@]} == 1 && -e ${packages[0]} ]] ||
+  fail "not exactly one .$kind in $folder"
+package=${packages[0]}
+
+case $kind in
+  deb)
+    dpkg-deb -x "$package" "$work"
+    expect_files usr/bin/xorcalc usr/share/man/man1/xorcalc.1.gz \
+      usr/share/xorcalc/gbk.screenrc usr/share/doc/xorcalc/copyright \
+      usr/share/doc/xorcalc/changelog.gz
+    zcat "$work/usr/share/man/man1/xorcalc.1.gz" |
+      grep -q /usr/share/xorcalc/gbk.screenrc ||
+      fail "the man page does not name /usr/share/xorcalc/gbk.screenrc"
+    command -v lintian >/dev/null || fail "lintian is not installed"
+    # lintian prints one line per finding on standard output; a clean
+    # package gets none. Its notes on how it runs go to standard error.
+    findings=$(lintian --fail-on error,warning "$package") ||
+      fail "lintian: $findings"
+    [[ -z $findings ]] || fail "lintian: $findings"
+    echo "passed: lintian finds nothing"
+    bash "$program_test" lf "$work/usr/bin/xorcalc"
+    ;;
+  zip)
+    (cd "$work" && cmake -E tar xf "$package")
+    top=$(basename "$package" .zip)
+    expect_files "$top/xorcalc.exe" "$top/README.txt" "$top/LICENSE"
+    # Downloaded alone, the program finds no DLL but Windows' own.
+    objdump=$(command -v x86_64-w64-mingw32-objdump || command -v objdump)
+    for dll in $("$objdump" -p "$work/$top/xorcalc.exe" |
+      sed -n 's/^.*DLL Name: //p'); do
+      case ${dll,,} in
+        kernel32.dll | msvcrt.dll | user32.dll | api-ms-win-*) ;;
+        *) fail "xorcalc.exe needs $dll" ;;
+      esac
+    done
+    echo "passed: xorcalc.exe needs only Windows' own DLLs"
+    bash "$program_test" crlf "${emulator[@]}" "$work/$top/xorcalc.exe"
+    ;;
+  *) fail "unknown package kind $kind" ;;
+esac

@@ -1,0 +1,66 @@
+# What the tests are built with and how they are registered.
+
+# GoogleTest for the unit tests; the package's test needs none.
+if(XORCALC_TESTS)
+  if(XORCALC_GTEST_SOURCE)
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    # Without link-time optimisation, which GoogleTest's CMake does not take.
+    block()
+      set(CMAKE_INTERPROCEDURAL_OPTIMIZATION_RELEASE OFF)
+      add_subdirectory(${XORCALC_GTEST_SOURCE} googletest EXCLUDE_FROM_ALL)
+    endblock()
+    if(NOT TARGET GTest::gtest_main)
+      add_library(GTest::gtest_main ALIAS gtest_main)
+    endif()
+  else()
+    find_package(GTest QUIET)
+    if(NOT GTest_FOUND)
+      message(FATAL_ERROR "The tests need GoogleTest: install libgtest-dev (Debian, Ubuntu) or googletest (Homebrew), or pass -DXORCALC_GTEST_SOURCE=<its sources>.")
+    endif()
+  endif()
+  include(GoogleTest)
+endif()
+
+# Tests of a cross build run under its emulator. Wine is started once for
+# all of them, since its first start takes seconds.
+get_filename_component(emulator "${CMAKE_CROSSCOMPILING_EMULATOR}" NAME)
+if(emulator STREQUAL "wine")
+  add_test(NAME wine_start COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/wine.sh start)
+  add_test(NAME wine_stop COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/wine.sh stop)
+  set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine)
+  set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
+endif()
+
+# Registers a test, giving a cross build's tests their emulator's set-up.
+function(xorcalc_add_test name)
+  add_test(NAME ${name} COMMAND ${ARGN})
+  if(emulator STREQUAL "wine")
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
+  endif()
+endfunction()
+
+# Registers a GoogleTest program: each case on its own natively, the whole
+# program as one test where it runs under an emulator.
+function(xorcalc_add_gtest target)
+  if(CMAKE_CROSSCOMPILING)
+    xorcalc_add_test(${target} ${target})
+  else()
+    gtest_discover_tests(${target})
+  endif()
+endfunction()
+
+# The program test drives xorcalc through pipes from bash, with iconv and
+# sed. On Windows that must be a bash that runs Windows programs, such as
+# Git's: WSL's bash in System32 runs Linux ones.
+find_program(BASH bash)
+if(CMAKE_HOST_WIN32 AND BASH MATCHES "[Ss][Yy][Ss][Tt][Ee][Mm]32")
+  unset(BASH CACHE)
+  find_program(BASH bash NO_SYSTEM_ENVIRONMENT_PATH NO_CMAKE_SYSTEM_PATH
+    HINTS "$ENV{ProgramFiles}/Git/bin")
+endif()
+if(WIN32)
+  set(XORCALC_LINE_END crlf)
+else()
+  set(XORCALC_LINE_END lf)
+endif()
