@@ -53,12 +53,18 @@ transcript "start again, then quit without farewell" '12 00 2\n0x1A 0\n3\n\n' \
 transcript "input that ends among the entries" '12 34' \
   "${banner}${prompt}k=12\nk=26\n异或结果k=26\n${menu}${goodbye}"
 
-# The exit prompt waits for a key typed after it was shown.
-mkfifo "$work/keys"
-"${program[@]}" < "$work/keys" > "$work/out" &
+# The exit prompt waits for a key typed after it was shown. The key is typed
+# once the file "go" appears (a plain pipe: Git's bash on Windows cannot hand
+# a named pipe to a Windows program, and macOS's bash 3 has no coproc).
+{
+  typed '12 34 00\n1\n'
+  for _ in $(seq 200); do
+    [[ -e $work/go ]] && break
+    sleep 0.1
+  done
+  typed '\n'
+} | "${program[@]}" > "$work/out" &
 pid=$!
-exec 3> "$work/keys"
-typed '12 34 00\n1\n' >&3
 expected "${banner}${prompt}k=12\nk=26\n异或结果k=26\n${menu}${farewell}${goodbye}" > "$work/expected"
 for _ in $(seq 100); do
   cmp -s "$work/expected" "$work/out" && break
@@ -72,8 +78,7 @@ else
   echo "FAILED: ended without waiting at the exit prompt"
   failures=$((failures + 1))
 fi
-typed '\n' >&3
-exec 3>&-
+touch "$work/go"
 if wait "$pid"; then
   echo "passed: ended with status 0 after the key"
 else
