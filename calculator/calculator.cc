@@ -40,5 +40,5 @@ void run_calculator(Dialogue& dialogue) {
   dialogue.write(Message::exit_prompt);
   dialogue.drop_pending_line();
   char key = 0;
-  dialogue.read_character(key);
+  dialogue.read_key(key);
 }

@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,7 @@ using std::chrono::milliseconds;
 /// How the program's standard streams are set up.
 enum class Over {
   terminal,           // a pseudo-terminal in line mode, without echo
+  echoing_terminal,   // the same, echoing what is typed, as a person's does
   pipes,              // a pipe each way
   nonblocking_pipes,  // the same, left non-blocking
   closed_input,       // no standard input at all; output to a pipe
@@ -37,30 +40,29 @@ class Program {
  public:
   explicit Program(Over over, bool broken_pipe_ignored = false) {
     (void)std::signal(SIGPIPE, SIG_IGN);
-    if (over == Over::terminal) {
+    if (over == Over::terminal || over == Over::echoing_terminal) {
       // The POSIX calls, which the BSDs and macOS have as well as Linux.
       output_ = posix_openpt(O_RDWR | O_NOCTTY);
       EXPECT_GE(output_, 0);
       EXPECT_EQ(grantpt(output_), 0);
       EXPECT_EQ(unlockpt(output_), 0);
-      const int terminal = open(ptsname(output_), O_RDWR | O_NOCTTY);
-      // No echo, so that the screen holds only what the program wrote,
-      // and LF left as it is.
-      termios modes{};
-      tcgetattr(terminal, &modes);
-      modes.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+      terminal_ = open(ptsname(output_), O_RDWR | O_NOCTTY);
+      // LF left as it is, and without echo the screen holds only what the
+      // program wrote.
+      termios modes = terminal_modes();
       modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-      tcsetattr(terminal, TCSANOW, &modes);
+      if (over == Over::terminal) modes.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+      tcsetattr(terminal_, TCSANOW, &modes);
+      modes_before_ = terminal_modes();
       pid_ = fork();
       if (pid_ == 0) {
         setsid();
-        ioctl(terminal, TIOCSCTTY, 0);  // the program's controlling terminal
-        for (const int stream : {0, 1, 2}) dup2(terminal, stream);
-        close(terminal);
+        ioctl(terminal_, TIOCSCTTY, 0);  // the program's controlling terminal
+        for (const int stream : {0, 1, 2}) dup2(terminal_, stream);
+        close(terminal_);
         close(output_);
         start(broken_pipe_ignored);
       }
-      close(terminal);
       input_ = dup(output_);
       return;
     }
@@ -97,6 +99,7 @@ class Program {
     }
     close(input_);
     close(output_);
+    if (terminal_ >= 0) close(terminal_);
   }
 
   Program(const Program&) = delete;
@@ -150,6 +153,20 @@ class Program {
     return screen(1, milliseconds(300)).empty() && !has_ended();
   }
 
+  /// Whether the terminal's settings are now as they were before the program
+  /// started (held open here, the terminal keeps them after it ends).
+  void expect_terminal_as_before() const {
+    const termios now = terminal_modes();
+    EXPECT_EQ(now.c_iflag, modes_before_.c_iflag);
+    EXPECT_EQ(now.c_oflag, modes_before_.c_oflag);
+    EXPECT_EQ(now.c_cflag, modes_before_.c_cflag);
+    EXPECT_EQ(now.c_lflag, modes_before_.c_lflag);
+    EXPECT_TRUE(std::equal(std::begin(now.c_cc), std::end(now.c_cc),
+                           std::begin(modes_before_.c_cc)));
+  }
+
+  void send(int signal) const { kill(pid_, signal); }
+
   /// How the program ended: "exit N" or "signal N", or "running" if it has
   /// not ended in time.
   std::string ending() {
@@ -188,9 +205,17 @@ class Program {
     return ended_;
   }
 
+  termios terminal_modes() const {
+    termios modes{};
+    EXPECT_EQ(tcgetattr(terminal_, &modes), 0);
+    return modes;
+  }
+
   pid_t pid_ = -1;
   int input_ = -1;
   int output_ = -1;
+  int terminal_ = -1;
+  termios modes_before_{};
   bool ended_ = false;
   int status_ = 0;
 };
@@ -233,9 +258,58 @@ TEST(ProgramAtATerminal, EndsWithoutWaitingOnCtrlD) {
   Program program(Over::terminal);
   EXPECT_EQ(program.screen(kOpening.size()), kOpening);
   program.type("\x04");
-  EXPECT_EQ(program.screen(kExhausted.size()),
-            kExhausted.substr(kOpening.size()));
+  const std::string rest = kExhausted.substr(kOpening.size());
+  EXPECT_EQ(program.screen(rest.size()), rest);
   EXPECT_EQ(program.ending(), "exit 0");
+}
+
+// At a terminal that echoes, as a person's does: answers 1 and waits at the
+// exit prompt. `typed_ahead` follows the answer before the prompt is shown.
+void reach_the_exit_prompt(Program& program, std::string_view typed_ahead) {
+  EXPECT_EQ(program.screen(kOpening.size()), kOpening);
+  program.type("0\n");
+  const std::string results =
+      "0\n" + with_k(Message::result_line, "0") + text(Message::choice_menu);
+  EXPECT_EQ(program.screen(results.size()), results);
+  const std::string answer = "1\n" + std::string(typed_ahead);
+  program.type(answer);
+  const std::string goodbye =
+      answer + text(Message::farewell) + text(Message::exit_prompt);
+  EXPECT_EQ(program.screen(goodbye.size()), goodbye);
+}
+
+TEST(ProgramAtATerminal, EndsOnASingleKeyAtTheExitPromptWithoutEchoingIt) {
+  // q, Enter (a CR from the keyboard), and Ctrl-C, Ctrl-Z and Ctrl-\, which
+  // are plain keys here.
+  for (const std::string_view key : {"q", "\r", "\x03", "\x1a", "\x1c"}) {
+    SCOPED_TRACE("key " + std::to_string(key[0]));
+    Program program(Over::echoing_terminal);
+    reach_the_exit_prompt(program, "");
+    EXPECT_TRUE(program.waiting());
+    program.type(key);
+    EXPECT_EQ(program.ending(), "exit 0");
+    EXPECT_EQ(program.screen(1, milliseconds(100)), "");
+    program.expect_terminal_as_before();
+  }
+}
+
+TEST(ProgramAtATerminal, TakesAKeyTypedAheadOfTheExitPrompt) {
+  Program program(Over::echoing_terminal);
+  reach_the_exit_prompt(program, "q");
+  EXPECT_EQ(program.ending(), "exit 0");
+  program.expect_terminal_as_before();
+}
+
+TEST(ProgramAtATerminal, PutsTheTerminalBackWhenASignalEndsTheWait) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE("signal " + std::to_string(signal));
+    Program program(Over::echoing_terminal);
+    reach_the_exit_prompt(program, "");
+    EXPECT_TRUE(program.waiting());
+    program.send(signal);
+    EXPECT_EQ(program.ending(), "signal " + std::to_string(signal));
+    program.expect_terminal_as_before();
+  }
 }
 
 TEST(ProgramOverPipes, ShowsEachPromptBeforeWaiting) {

@@ -91,6 +91,11 @@ bool Dialogue::read_character(char& target) {
   return true;
 }
 
+bool Dialogue::read_key(char& target) {
+  if (next_ == end_ && !refill(Awaited::key)) return false;
+  return read_character(target);
+}
+
 void Dialogue::drop_pending_line() {
   while (peek() != kEndOfInput) {
     const auto pending = static_cast<std::size_t>(end_ - next_);
@@ -162,10 +167,12 @@ bool Dialogue::read_number(std::int32_t& target) {
   return true;
 }
 
-bool Dialogue::refill() {
+bool Dialogue::refill(Awaited awaited) {
   flush();
   if (exhausted_) return false;
-  const std::size_t got = streams_.read(input_, kBufferSize);
+  const std::size_t got = awaited == Awaited::key
+                              ? streams_.read_key(input_, kBufferSize)
+                              : streams_.read(input_, kBufferSize);
   if (got == 0) {
     exhausted_ = true;
     return false;

@@ -37,6 +37,9 @@ class Dialogue {
   bool read_decimal(std::int32_t& target);
   /// Reads the next character exactly as it comes, white space included.
   bool read_character(char& target);
+  /// Reads the closing key as read_character does. With nothing typed ahead,
+  /// a console hands over a single keypress.
+  bool read_key(char& target);
   /// Discards input up to and including the next line feed.
   void drop_pending_line();
 
@@ -58,7 +61,9 @@ class Dialogue {
   int skip_white_space();
   template <unsigned Base>
   bool read_number(std::int32_t& target);
-  bool refill();
+  /// What a refill waits for: any input, or the closing key.
+  enum class Awaited { input, key };
+  bool refill(Awaited awaited = Awaited::input);
   /// Where the next message goes, with room for the longest one.
   char* make_room();
   /// Ends a message at `end`, showing it at once where a person is watching.

@@ -119,6 +119,30 @@ TEST(DialogueReads, ReadCharacterTakesWhiteSpaceAndFailsAtTheEnd) {
   EXPECT_EQ(next, '\n');
 }
 
+TEST(DialogueReads, ReadKeyWaitsForAKeypressOnlyWithNothingTypedAhead) {
+  struct Case {
+    std::vector<std::string> reads;
+    bool succeeds;
+    char key;
+    std::size_t key_reads;
+  };
+  const Case cases[] = {
+      {{"1\nq"}, true, 'q', 0},      // typed ahead with the answer
+      {{"1\n", "q"}, true, 'q', 1},  // typed at the exit prompt
+      {{"1\n"}, false, 0, 1},        // input ends at the exit prompt
+      {{"1", ""}, false, 0, 0},      // input ended before it
+  };
+  for (const Case& c : cases) {
+    MemoryStreams streams(c.reads);
+    Dialogue dialogue(streams);
+    dialogue.drop_pending_line();
+    char key = 0;
+    EXPECT_EQ(dialogue.read_key(key), c.succeeds);
+    EXPECT_EQ(key, c.key);
+    EXPECT_EQ(streams.key_reads, c.key_reads);
+  }
+}
+
 TEST(DialogueReads, DropPendingLineDiscardsThroughTheLineEnd) {
   struct Case {
     std::vector<std::string> reads;
@@ -197,7 +221,7 @@ TEST(DialogueWrites, PendingOutputGoesOutBeforeEveryWaitForInput) {
   dialogue.write(Message::exit_prompt);
   dialogue.drop_pending_line();
   char key = 0;
-  dialogue.read_character(key);
+  dialogue.read_key(key);
   const std::size_t before_menu =
       message_text(Message::banner).size() +
       message_text(Message::calculation_prompt).size();

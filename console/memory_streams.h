@@ -41,6 +41,11 @@ class MemoryStreams final : public Streams {
     return got;
   }
 
+  std::size_t read_key(char* buffer, std::size_t size) override {
+    ++key_reads;
+    return read(buffer, size);
+  }
+
   bool write(std::string_view bytes) override {
     ++writes;
     if (output.size() + bytes.size() > output_limit) return false;
@@ -55,6 +60,7 @@ class MemoryStreams final : public Streams {
   /// Writes that would take the output past this fail, as on a full device.
   std::size_t output_limit = SIZE_MAX;
   std::vector<std::size_t> written_at_read;
+  std::size_t key_reads = 0;
 
  private:
   std::vector<std::string> reads_;

@@ -9,10 +9,12 @@ class StandardStreams final : public Streams {
   StandardStreams();
 
   std::size_t read(char* buffer, std::size_t size) override;
+  std::size_t read_key(char* buffer, std::size_t size) override;
   bool write(std::string_view bytes) override;
   bool output_is_console() const override { return output_is_console_; }
 
  private:
+  bool input_is_console_;
   bool output_is_console_;
 };
 

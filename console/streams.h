@@ -15,6 +15,12 @@ class Streams {
   /// Returns 0 when input is exhausted or can no longer be read.
   virtual std::size_t read(char* buffer, std::size_t size) = 0;
 
+  /// As read, for the closing key: at a console it waits for a single
+  /// keypress, with no Enter and no echo.
+  virtual std::size_t read_key(char* buffer, std::size_t size) {
+    return read(buffer, size);
+  }
+
   /// Writes all of `bytes`. Returns false once output can no longer be
   /// written at all (a full device, a pipe whose reader has gone).
   virtual bool write(std::string_view bytes) = 0;
