@@ -13,31 +13,14 @@ program=("$@")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The dialogue's texts, written here in UTF-8 and converted independently of
-# the program, with \n standing for a line end.
+source "$(dirname "$0")/test_texts.sh"
+
+# The texts converted independently of the program.
 to_platform() {
   if [[ $line_end == crlf ]]; then sed -z 's/\n/\r\n/g'; else cat; fi
 }
 expected() { printf "$1" | iconv -f UTF-8 -t GBK | to_platform; }
 typed() { printf "$1" | to_platform; }
-
-banner='作者：vemo\n\n'
-prompt='异或计算器:\n初步设计20位异或，k为异或结果，按00结束异或:\ninput：'
-menu='选择：1.退出，2.重新开始\n选择：'
-farewell='谢谢使用\n'
-goodbye='请按任何键退出：'
-
-failures=0
-check() {  # name, expected file, actual file
-  if cmp -s "$2" "$3"; then
-    echo "passed: $1"
-  else
-    echo "FAILED: $1"
-    echo "  expected: $(od -An -c "$2" | tr -s ' ' | head -c 600)"
-    echo "  got:      $(od -An -c "$3" | tr -s ' ' | head -c 600)"
-    failures=$((failures + 1))
-  fi
-}
 
 transcript() {  # name, typed input, expected output
   typed "$2" > "$work/in"

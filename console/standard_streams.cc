@@ -1,10 +1,9 @@
 #include "console/standard_streams.h"
 
-#include <algorithm>
 #include <cerrno>
+#include <iterator>
 
 #ifdef _WIN32
-#define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
 #include <io.h>
 #include <windows.h>
@@ -88,10 +87,13 @@ long long read_keypress(char* buffer, std::size_t size) {
   SetConsoleMode(input, line_mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT |
                                                         ENABLE_ECHO_INPUT |
                                                         ENABLE_PROCESSED_INPUT));
+  // A keypress is a few characters at most, and older consoles fail a read
+  // into a buffer larger than their shared 64 KiB heap.
+  constexpr std::size_t kEnough = 256;
   DWORD got = 0;
   const BOOL read = ReadConsoleA(
-      input, buffer, static_cast<DWORD>(std::min<std::size_t>(size, 4096)),
-      &got, nullptr);
+      input, buffer, static_cast<DWORD>(size < kEnough ? size : kEnough), &got,
+      nullptr);
   SetConsoleMode(input, line_mode);
   SetConsoleCtrlHandler(put_back_line_mode, FALSE);
   return read ? static_cast<long long>(got) : 0;

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Drives the Windows build at a console, as a person would: under Wine, on a
+# pseudo-terminal that tmux shows as UTF-8. Each prompt must be on the screen
+# as the dialogue's Chinese before keys are typed, and a single key, unechoed,
+# must end the program.
+#
+# Usage: windows_console_test.sh EMULATOR... PROGRAM
+set -euo pipefail
+source "$(dirname "$0")/test_texts.sh"
+
+work=$(mktemp -d)
+socket=xorcalc-console-test-$$
+tmux_() { LC_ALL=C.UTF-8 tmux -u -L "$socket" "$@"; }
+trap 'tmux_ kill-server 2>/dev/null; rm -rf "$work"' EXIT
+
+# The program's status follows what it wrote, with nothing between.
+printf -v command '%q ' "$@"
+tmux_ new-session -d -x 160 -y 50 \
+  "env WINEDEBUG=-all $command; printf 'status %d' \$?; sleep 600"
+
+# Waits until the screen shows `$1` (printf's escapes), then pauses, as a
+# person would: Wine's console takes over the terminal only once the program
+# waits, and keys sent before that may be lost.
+screen_shows() {
+  local name=$1 text=$2
+  printf "$text" > "$work/expected"
+  for _ in $(seq 300); do
+    # Without the empty lines below the text, as the last line shows it.
+    printf '%s' "$(tmux_ capture-pane -p)" > "$work/screen"
+    cmp -s "$work/expected" "$work/screen" && break
+    sleep 0.1
+  done
+  check "$name" "$work/expected" "$work/screen"
+  sleep 0.5
+}
+
+shown="${banner}${prompt}"
+screen_shows "the opening prompt, before the wait" "$shown"
+tmux_ send-keys '12 34 00' Enter
+shown+="12 34 00\nk=12\nk=26\n异或结果k=26\n${menu}"
+screen_shows "the results and the menu, before the wait" "$shown"
+tmux_ send-keys 1 Enter
+shown+="1\n${farewell}${goodbye}"
+screen_shows "the exit prompt, before the wait" "$shown"
+tmux_ send-keys q
+screen_shows "a single q, unechoed, ends the program with status 0" \
+  "${shown}status 0"
+
+exit $((failures > 0))
