@@ -13,12 +13,7 @@ socket=xorcalc-console-test-$$
 tmux_() { LC_ALL=C.UTF-8 tmux -u -L "$socket" "$@"; }
 trap 'tmux_ kill-server 2>/dev/null; rm -rf "$work"' EXIT
 
-# The program's status follows what it wrote, with nothing between.
-printf -v command '%q ' "$@"
-tmux_ new-session -d -x 160 -y 50 \
-  "env WINEDEBUG=-all $command; printf 'status %d' \$?; sleep 600"
-
-# Waits until the screen shows `$1` (printf's escapes), then pauses, as a
+# Waits until the screen shows `$2` (printf's escapes), then pauses, as a
 # person would: Wine's console takes over the terminal only once the program
 # waits, and keys sent before that may be lost.
 screen_shows() {
@@ -34,16 +29,32 @@ screen_shows() {
   sleep 0.5
 }
 
-shown="${banner}${prompt}"
-screen_shows "the opening prompt, before the wait" "$shown"
-tmux_ send-keys '12 34 00' Enter
-shown+="12 34 00\nk=12\nk=26\n异或结果k=26\n${menu}"
-screen_shows "the results and the menu, before the wait" "$shown"
-tmux_ send-keys 1 Enter
-shown+="1\n${farewell}${goodbye}"
-screen_shows "the exit prompt, before the wait" "$shown"
-tmux_ send-keys q
-screen_shows "a single q, unechoed, ends the program with status 0" \
-  "${shown}status 0"
+# The typical use, ended by the key `$1` (tmux's name for it). The program's
+# status follows what it wrote, with nothing between.
+printf -v command '%q ' "$@"
+typical_use_ended_by() {
+  local key=$1
+  tmux_ kill-server 2>/dev/null || true
+  tmux_ new-session -d -x 160 -y 50 \
+    "env WINEDEBUG=-all $command; printf 'status %d' \$?; sleep 600"
+  local shown="${banner}${prompt}"
+  screen_shows "the opening prompt, before the wait" "$shown"
+  tmux_ send-keys '12 34 00' Enter
+  shown+="12 34 00\nk=12\nk=26\n异或结果k=26\n${menu}"
+  screen_shows "the results and the menu, before the wait" "$shown"
+  tmux_ send-keys 1 Enter
+  shown+="1\n${farewell}${goodbye}"
+  screen_shows "the exit prompt, before the wait" "$shown"
+  tmux_ send-keys "$key"
+  screen_shows "a single $key, unechoed, ends the program with status 0" \
+    "${shown}status 0"
+}
+
+# Enter as well as q: a single CR, which must not wait for an LF. (Wine's
+# console ends the program with status 0 on Ctrl-C whether or not the
+# program takes it as a key, so Ctrl-C is not tried here.)
+for key in q Enter; do
+  typical_use_ended_by "$key"
+done
 
 exit $((failures > 0))
