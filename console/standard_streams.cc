@@ -84,9 +84,9 @@ long long read_keypress(char* buffer, std::size_t size) {
   const HANDLE input = handle_of(kInput);
   if (!GetConsoleMode(input, &line_mode)) return 0;
   SetConsoleCtrlHandler(put_back_line_mode, TRUE);
-  SetConsoleMode(input, line_mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT |
-                                                        ENABLE_ECHO_INPUT |
-                                                        ENABLE_PROCESSED_INPUT));
+  constexpr DWORD kLineModes =
+      ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT;
+  SetConsoleMode(input, line_mode & ~kLineModes);
   // A keypress is a few characters at most, and older consoles fail a read
   // into a buffer larger than their shared 64 KiB heap.
   constexpr std::size_t kEnough = 256;
@@ -105,8 +105,7 @@ long long read_some(char* buffer, std::size_t size) {
   return ::read(kInput, buffer, size);
 }
 
-long long write_some(const char* bytes, std::size_t size,
-                     bool /*to_console*/) {
+long long write_some(const char* bytes, std::size_t size, bool /*to_console*/) {
   return ::write(kOutput, bytes, size);
 }
 
@@ -133,8 +132,8 @@ constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 extern "C" void put_back_line_modes_and_end(int signal) {
   ::tcsetattr(kInput, TCSANOW, &line_modes);
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);  // delivered as the handler returns
+  (void)::signal(signal, SIG_DFL);
+  (void)::raise(signal);  // delivered as the handler returns
 }
 
 /// While it lives, the terminal hands over each key as it is typed, with no
