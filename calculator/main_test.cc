@@ -141,7 +141,7 @@ class Program {
       if (left.count() <= 0 || !readable(left)) break;
       char buffer[4096];
       const ssize_t got = read(output_, buffer, sizeof buffer);
-      if (got <= 0) break;  // a terminal reports EIO once the program is gone
+      if (got <= 0) break;  // the program has closed its end of the pipe
       shown.append(buffer, static_cast<std::size_t>(got));
     }
     return shown;
