@@ -195,16 +195,15 @@ std::size_t read_retrying(long long (*read_once)(char*, std::size_t),
 
 }  // namespace
 
-StandardStreams::StandardStreams()
-    : input_is_console_(is_console(kInput)),
-      output_is_console_(is_console(kOutput)) {}
+StandardStreams::StandardStreams() : output_is_console_(is_console(kOutput)) {}
 
 std::size_t StandardStreams::read(char* buffer, std::size_t size) {
   return read_retrying(read_some, buffer, size);
 }
 
 std::size_t StandardStreams::read_key(char* buffer, std::size_t size) {
-  return read_retrying(input_is_console_ ? read_keypress : read_some, buffer,
+  // Asked here, once a run: only the closing key cares.
+  return read_retrying(is_console(kInput) ? read_keypress : read_some, buffer,
                        size);
 }
 

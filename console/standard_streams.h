@@ -14,7 +14,6 @@ class StandardStreams final : public Streams {
   bool output_is_console() const override { return output_is_console_; }
 
  private:
-  bool input_is_console_;
   bool output_is_console_;
 };
 
