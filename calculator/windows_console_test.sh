@@ -9,9 +9,13 @@ set -euo pipefail
 source "$(dirname "$0")/test_texts.sh"
 
 work=$(mktemp -d)
-socket=xorcalc-console-test-$$
-tmux_() { LC_ALL=C.UTF-8 tmux -u -L "$socket" "$@"; }
-trap 'tmux_ kill-server 2>/dev/null; rm -rf "$work"' EXIT
+# Each run gets a tmux server of its own: a server told to stop may still
+# hold its socket for a moment, and a new session there would be lost with it.
+# The sockets live in the work directory, and go with it.
+socket=
+tmux_() { LC_ALL=C.UTF-8 tmux -u -S "$socket" "$@"; }
+stop_server() { [[ -z $socket ]] || tmux_ kill-server 2>/dev/null || true; }
+trap 'stop_server; rm -rf "$work"' EXIT
 
 # Waits until the screen shows `$2` (printf's escapes), then pauses, as a
 # person would: Wine's console takes over the terminal only once the program
@@ -34,7 +38,8 @@ screen_shows() {
 printf -v command '%q ' "$@"
 typical_use_ended_by() {
   local key=$1
-  tmux_ kill-server 2>/dev/null || true
+  stop_server
+  socket=$work/tmux-$key
   tmux_ new-session -d -x 160 -y 50 \
     "env WINEDEBUG=-all $command; printf 'status %d' \$?; sleep 600"
   local shown="${banner}${prompt}"
