@@ -77,12 +77,12 @@ BOOL WINAPI put_back_line_mode(DWORD /*event*/) {
   return FALSE;  // and let Windows end the program as it would
 }
 
-// The console's own single-key read: no line editing, no echo, and Ctrl-C a
-// key like any other. Not the C runtime's _read, which would wait for an LF
-// after Enter's CR.
+// At a console, its own single-key read: no line editing, no echo, and
+// Ctrl-C a key like any other. Not the C runtime's _read, which would wait
+// for an LF after Enter's CR. A file or a pipe is read as any other input.
 long long read_keypress(char* buffer, std::size_t size) {
   const HANDLE input = handle_of(kInput);
-  if (!GetConsoleMode(input, &line_mode)) return 0;
+  if (!GetConsoleMode(input, &line_mode)) return read_some(buffer, size);
   SetConsoleCtrlHandler(put_back_line_mode, TRUE);
   constexpr DWORD kLineModes =
       ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT;
@@ -136,9 +136,9 @@ extern "C" void put_back_line_modes_and_end(int signal) {
   (void)::raise(signal);  // delivered as the handler returns
 }
 
-/// While it lives, the terminal hands over each key as it is typed, with no
+/// While it lives, a terminal hands over each key as it is typed, with no
 /// echo, and its signal keys (Ctrl-C, Ctrl-Z, Ctrl-\) are keys like any
-/// other. Input already typed stays queued.
+/// other. Input already typed stays queued. Other input is left as it is.
 class SingleKeyMode {
  public:
   SingleKeyMode() {
@@ -202,9 +202,7 @@ std::size_t StandardStreams::read(char* buffer, std::size_t size) {
 }
 
 std::size_t StandardStreams::read_key(char* buffer, std::size_t size) {
-  // Asked here, once a run: only the closing key cares.
-  return read_retrying(is_console(kInput) ? read_keypress : read_some, buffer,
-                       size);
+  return read_retrying(read_keypress, buffer, size);
 }
 
 bool StandardStreams::write(std::string_view bytes) {
