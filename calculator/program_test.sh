@@ -29,8 +29,11 @@ transcript() {  # name, typed input, expected output
   check "$1" "$work/expected" "$work/out"
 }
 
-transcript "typical use" '12 34 00\n1\n\n' \
-  "${banner}${prompt}k=12\nk=26\n异或结果k=26\n${menu}${farewell}${goodbye}"
+# The typical use, up to the key that ends it.
+typical_use_typed='12 34 00\n1\n'
+typical_use_shown="${banner}${prompt}k=12\nk=26\n异或结果k=26\n${menu}${farewell}${goodbye}"
+
+transcript "typical use" "${typical_use_typed}\n" "$typical_use_shown"
 transcript "start again, then quit without farewell" '12 00 2\n0x1A 0\n3\n\n' \
   "${banner}${prompt}k=12\n异或结果k=12\n${menu}${prompt}k=1a\n异或结果k=1a\n${menu}${goodbye}"
 transcript "input that ends among the entries" '12 34' \
@@ -40,7 +43,7 @@ transcript "input that ends among the entries" '12 34' \
 # once the file "go" appears (a plain pipe: Git's bash on Windows cannot hand
 # a named pipe to a Windows program, and macOS's bash 3 has no coproc).
 {
-  typed '12 34 00\n1\n'
+  typed "$typical_use_typed"
   for _ in $(seq 200); do
     [[ -e $work/go ]] && break
     sleep 0.1
@@ -48,7 +51,7 @@ transcript "input that ends among the entries" '12 34' \
   typed '\n'
 } | "${program[@]}" > "$work/out" &
 pid=$!
-expected "${banner}${prompt}k=12\nk=26\n异或结果k=26\n${menu}${farewell}${goodbye}" > "$work/expected"
+expected "$typical_use_shown" > "$work/expected"
 for _ in $(seq 100); do
   cmp -s "$work/expected" "$work/out" && break
   sleep 0.1
