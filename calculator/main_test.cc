@@ -338,6 +338,9 @@ TEST(ProgramOnBrokenStreams, TakesUnreadableInputForExhausted) {
 }
 
 TEST(ProgramOnBrokenStreams, EndsPromptlyOnAFullDevice) {
+  const int full = open("/dev/full", O_WRONLY);
+  if (full < 0) GTEST_SKIP() << "no /dev/full here (macOS and the BSDs)";
+  close(full);
   Program program(Over::full_output);
   program.type_endlessly("0 2 ");
   EXPECT_EQ(program.ending(), "exit 0");

@@ -15,43 +15,49 @@ trap 'rm -rf "$work"' EXIT
 
 source "$(dirname "$0")/test_texts.sh"
 
-# The texts converted independently of the program.
-to_platform() {
-  if [[ $line_end == crlf ]]; then sed -z 's/\n/\r\n/g'; else cat; fi
+# Writes text given in printf's %b escapes as bytes, each \n as the
+# platform's line end.
+bytes() {
+  local text=$1 lf='\n' crlf='\r\n'
+  [[ $line_end == crlf ]] && text=${text//"$lf"/"$crlf"}
+  printf '%b' "$text"
 }
-expected() { printf "$1" | iconv -f UTF-8 -t GBK | to_platform; }
-typed() { printf "$1" | to_platform; }
 
 transcript() {  # name, typed input, expected output
-  typed "$2" > "$work/in"
-  expected "$3" > "$work/expected"
-  "${program[@]}" < "$work/in" > "$work/out" || true
+  bytes "$2" > "$work/in"
+  bytes "$3" > "$work/expected"
+  local status=0
+  "${program[@]}" < "$work/in" > "$work/out" || status=$?
   check "$1" "$work/expected" "$work/out"
+  if ((status != 0)); then
+    echo "FAILED: $1 ended with status $status"
+    failures=$((failures + 1))
+  fi
 }
 
 # The typical use, up to the key that ends it.
 typical_use_typed='12 34 00\n1\n'
-typical_use_shown="${banner}${prompt}k=12\nk=26\n异或结果k=26\n${menu}${farewell}${goodbye}"
+typical_use_shown="${banner}${prompt}k=12\nk=26\n${result}26\n${menu}${farewell}${goodbye}"
 
 transcript "typical use" "${typical_use_typed}\n" "$typical_use_shown"
 transcript "start again, then quit without farewell" '12 00 2\n0x1A 0\n3\n\n' \
-  "${banner}${prompt}k=12\n异或结果k=12\n${menu}${prompt}k=1a\n异或结果k=1a\n${menu}${goodbye}"
+  "${banner}${prompt}k=12\n${result}12\n${menu}${prompt}k=1a\n${result}1a\n${menu}${goodbye}"
 transcript "input that ends among the entries" '12 34' \
-  "${banner}${prompt}k=12\nk=26\n异或结果k=26\n${menu}${goodbye}"
+  "${banner}${prompt}k=12\nk=26\n${result}26\n${menu}${goodbye}"
 
 # The exit prompt waits for a key typed after it was shown. The key is typed
 # once the file "go" appears (a plain pipe: Git's bash on Windows cannot hand
 # a named pipe to a Windows program, and macOS's bash 3 has no coproc).
 {
-  typed "$typical_use_typed"
+  bytes "$typical_use_typed"
   for _ in $(seq 200); do
     [[ -e $work/go ]] && break
     sleep 0.1
   done
-  typed '\n'
+  bytes '\n'
 } | "${program[@]}" > "$work/out" &
 pid=$!
-expected "$typical_use_shown" > "$work/expected"
+bytes "$typical_use_shown" > "$work/expected"
 for _ in $(seq 100); do
   cmp -s "$work/expected" "$work/out" && break
   sleep 0.1

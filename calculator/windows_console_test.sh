@@ -17,12 +17,13 @@ tmux_() { LC_ALL=C.UTF-8 tmux -u -S "$socket" "$@"; }
 stop_server() { [[ -z $socket ]] || tmux_ kill-server 2>/dev/null || true; }
 trap 'stop_server; rm -rf "$work"' EXIT
 
-# Waits until the screen shows `$2` (printf's escapes), then pauses, as a
-# person would: Wine's console takes over the terminal only once the program
-# waits, and keys sent before that may be lost.
+# Waits until the screen shows `$2` (GBK in printf's %b escapes), which tmux
+# shows as UTF-8, then pauses, as a person would: Wine's console takes over
+# the terminal only once the program waits, and keys sent before that may be
+# lost.
 screen_shows() {
   local name=$1 text=$2
-  printf "$text" > "$work/expected"
+  printf '%b' "$text" | iconv -f GBK -t UTF-8 > "$work/expected"
   for _ in $(seq 300); do
     # Without the empty lines below the text, as the last line shows it.
     printf '%s' "$(tmux_ capture-pane -p)" > "$work/screen"
@@ -45,7 +46,7 @@ typical_use_ended_by() {
   local shown="${banner}${prompt}"
   screen_shows "the opening prompt, before the wait" "$shown"
   tmux_ send-keys '12 34 00' Enter
-  shown+="12 34 00\nk=12\nk=26\n异或结果k=26\n${menu}"
+  shown+="12 34 00\nk=12\nk=26\n${result}26\n${menu}"
   screen_shows "the results and the menu, before the wait" "$shown"
   tmux_ send-keys 1 Enter
   shown+="1\n${farewell}${goodbye}"

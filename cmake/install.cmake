@@ -3,12 +3,18 @@ include(GNUInstallDirs)
 
 if(WIN32)
   # One folder, as Windows users unpack it: the program, a short text on how
-  # to run it (with CR LF line ends) and the licence.
+  # to run it and the licence, both with CR LF line ends for Notepad: exactly
+  # one to a line, whatever line ends the checkout gave them.
   install(TARGETS xorcalc RUNTIME DESTINATION .)
-  file(READ ${PROJECT_SOURCE_DIR}/doc/windows-readme.txt readme)
-  string(REPLACE "\n" "\r\n" readme "${readme}")
-  file(WRITE ${PROJECT_BINARY_DIR}/README.txt "${readme}")
-  install(FILES ${PROJECT_BINARY_DIR}/README.txt LICENSE DESTINATION .)
+  function(install_windows_text source name)
+    file(READ ${PROJECT_SOURCE_DIR}/${source} content)
+    string(REPLACE "\r\n" "\n" content "${content}")
+    string(REPLACE "\n" "\r\n" content "${content}")
+    file(WRITE ${PROJECT_BINARY_DIR}/${name} "${content}")
+    install(FILES ${PROJECT_BINARY_DIR}/${name} DESTINATION .)
+  endfunction()
+  install_windows_text(doc/windows-readme.txt README.txt)
+  install_windows_text(LICENSE LICENSE)
   return()
 endif()
 
@@ -43,7 +49,7 @@ endif()
 install(FILES doc/gbk.screenrc DESTINATION ${datadir})
 
 if(XORCALC_TESTS)
-  add_test(NAME install_test COMMAND ${CMAKE_COMMAND}
+  xorcalc_add_test(install_test ${CMAKE_COMMAND}
     -DBUILD=${PROJECT_BINARY_DIR} -DPREFIX=${PROJECT_BINARY_DIR}/install-test
     -P ${PROJECT_SOURCE_DIR}/cmake/check_install.cmake)
 endif()

@@ -50,6 +50,11 @@ case $kind in
     (cd "$work" && cmake -E tar xf "$package")
     top=$(basename "$package" .zip)
     expect_files "$top/xorcalc.exe" "$top/README.txt" "$top/LICENSE"
+    for text in README.txt LICENSE; do
+      cmp -s <(tr -d '\r' < "$work/$top/$text" | sed 's/$/\r/') \
+        "$work/$top/$text" || fail "$text has other line ends than CR LF"
+    done
+    echo "passed: the texts end each line with CR LF, once"
     # Downloaded alone, the program finds no DLL but Windows' own.
     objdump=$(command -v x86_64-w64-mingw32-objdump || command -v objdump)
     for dll in $("$objdump" -p "$work/$top/xorcalc.exe" |

@@ -26,15 +26,22 @@ endif()
 # all of them, since its first start takes seconds.
 get_filename_component(emulator "${CMAKE_CROSSCOMPILING_EMULATOR}" NAME)
 if(emulator STREQUAL "wine")
+  # The first start makes the prefix, which can take a minute on a slow
+  # machine.
   add_test(NAME wine_start COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/wine.sh start)
   add_test(NAME wine_stop COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/wine.sh stop)
-  set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine)
-  set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
+  set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
+  set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
 endif()
+
+# Every test gets a time limit, so that a hang fails in a minute, with the
+# test's name, rather than stalling the whole run.
+set(XORCALC_TEST_TIMEOUT 60)
 
 # Registers a test, giving a cross build's tests their emulator's set-up.
 function(xorcalc_add_test name)
   add_test(NAME ${name} COMMAND ${ARGN})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${XORCALC_TEST_TIMEOUT})
   if(emulator STREQUAL "wine")
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
   endif()
@@ -46,13 +53,13 @@ function(xorcalc_add_gtest target)
   if(CMAKE_CROSSCOMPILING)
     xorcalc_add_test(${target} ${target})
   else()
-    gtest_discover_tests(${target})
+    gtest_discover_tests(${target} PROPERTIES TIMEOUT ${XORCALC_TEST_TIMEOUT})
   endif()
 endfunction()
 
-# The program test drives xorcalc through pipes from bash, with iconv and
-# sed. On Windows that must be a bash that runs Windows programs, such as
-# Git's: WSL's bash in System32 runs Linux ones.
+# The program test drives xorcalc through pipes from bash and coreutils. On
+# Windows that must be a bash that runs Windows programs, such as Git's:
+# WSL's bash in System32 runs Linux ones.
 find_program(BASH bash)
 if(CMAKE_HOST_WIN32 AND BASH MATCHES "[Ss][Yy][Ss][Tt][Ee][Mm]32")
   unset(BASH CACHE)

@@ -128,12 +128,14 @@ bool Dialogue::read_number(std::int32_t& target) {
   if (c == '+' || c == '-') c = take_and_peek();
 
   bool have_digit = false;
-  if (Base == 16 && c == '0') {
-    c = take_and_peek();
-    if (c == 'x' || c == 'X') {
-      ++next_;
-    } else {
-      have_digit = true;
+  if constexpr (Base == 16) {
+    if (c == '0') {
+      c = take_and_peek();
+      if (c == 'x' || c == 'X') {
+        ++next_;
+      } else {
+        have_digit = true;
+      }
     }
   }
 

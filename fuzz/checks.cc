@@ -88,12 +88,13 @@ struct Outcome {
 };
 
 constexpr std::int32_t kUntouched = 0x5A5A5A5A;
+constexpr char kUntouchedCharacter = 'Z';
 
 /// Makes one read through `reader`, the dialogue or the plain reading.
 template <typename Reader>
 Outcome perform(Reader& reader, Read read) {
   std::int32_t number = kUntouched;
-  char c = static_cast<char>(kUntouched);
+  char c = kUntouchedCharacter;
   switch (read) {
     case Read::hexadecimal:
       return {reader.read_hexadecimal(number), number};
