@@ -52,14 +52,15 @@ typical_use_ended_by() {
   shown+="1\n${farewell}${goodbye}"
   screen_shows "the exit prompt, before the wait" "$shown"
   tmux_ send-keys "$key"
-  screen_shows "a single $key, unechoed, ends the program with status 0" \
-    "${shown}status 0"
+  screen_shows "a single $key, unechoed, ends the program and its line, with status 0" \
+    "${shown}\nstatus 0"
 }
 
-# Enter as well as q: a single CR, which must not wait for an LF. (Wine's
-# console ends the program with status 0 on Ctrl-C whether or not the
-# program takes it as a key, so Ctrl-C is not tried here.)
-for key in q Enter; do
+# Enter as well as q: a single CR, which must not wait for an LF. Keys that
+# type no character count too. (Wine's console ends the program with status
+# 0 on Ctrl-C whether or not the program takes it as a key, so Ctrl-C is not
+# tried here.)
+for key in q Enter Up F5 PageDown; do
   typical_use_ended_by "$key"
 done
 

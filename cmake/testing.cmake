@@ -53,7 +53,8 @@ function(xorcalc_add_gtest target)
   if(CMAKE_CROSSCOMPILING)
     xorcalc_add_test(${target} ${target})
   else()
-    gtest_discover_tests(${target} PROPERTIES TIMEOUT ${XORCALC_TEST_TIMEOUT})
+    gtest_discover_tests(${target} PROPERTIES TIMEOUT ${XORCALC_TEST_TIMEOUT}
+      SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
   endif()
 endfunction()
 

@@ -1,0 +1,194 @@
+// The standard streams on POSIX systems (Linux, macOS, the BSDs), and the
+// terminal's single-key mode for the closing key.
+
+#include <sys/select.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <iterator>
+
+#include "console/platform_streams.h"
+
+bool platform::is_console(int descriptor) { return ::isatty(descriptor) != 0; }
+
+long long platform::read_some(char* buffer, std::size_t size) {
+  return ::read(kInput, buffer, size);
+}
+
+long long platform::write_some(const char* bytes, std::size_t size,
+                               bool /*to_console*/) {
+  return ::write(kOutput, bytes, size);
+}
+
+// A call interrupted by a signal is made again. So is one on a stream left
+// non-blocking by whoever started the program, once the stream is ready:
+// such a stream has not ended. select(), not poll(): macOS's poll() does not
+// wait on terminals.
+bool platform::wait_to_retry(int descriptor) {
+  if (errno == EINTR) return true;
+  if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+  fd_set ready;
+  FD_ZERO(&ready);
+  FD_SET(descriptor, &ready);
+  fd_set* const readable = descriptor == kInput ? &ready : nullptr;
+  fd_set* const writable = descriptor == kInput ? nullptr : &ready;
+  return ::select(descriptor + 1, readable, writable, nullptr, nullptr) >= 0 ||
+         errno == EINTR;
+}
+
+namespace {
+
+using platform::kInput;
+
+// The terminal's settings from before the wait for the key, and those of the
+// wait itself, for the signal handlers below.
+termios line_modes;
+termios single_key_modes;
+
+/// A set of one signal.
+sigset_t only(int signal) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  return set;
+}
+
+// Sets the terminal's modes also from the background, where a stopped job
+// puts the terminal back: the change must not itself stop the process.
+void set_modes(const termios& modes) {
+  const sigset_t output_stop = only(SIGTTOU);
+  sigset_t before;
+  ::sigprocmask(SIG_BLOCK, &output_stop, &before);
+  ::tcsetattr(kInput, TCSANOW, &modes);
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+// C linkage, as a signal handler needs; static, as nothing outside this file
+// calls them.
+extern "C" {
+
+// Puts the terminal back, then lets the signal take its default action, so
+// that the exit status names it.
+static void end_in_line_mode(int signal) {
+  set_modes(line_modes);
+  (void)::signal(signal, SIG_DFL);
+  (void)::raise(signal);  // delivered as the handler returns
+}
+
+// Puts the terminal back and stops; once continued, waits on in single-key
+// mode.
+static void stop_in_line_mode(int signal) {
+  set_modes(line_modes);
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  struct sigaction ours {};
+  ::sigaction(signal, &stop, &ours);
+  const sigset_t just_this = only(signal);
+  ::sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+  (void)::raise(signal);  // stops here until SIGCONT
+  ::sigprocmask(SIG_BLOCK, &just_this, nullptr);
+  ::sigaction(signal, &ours, nullptr);
+  set_modes(single_key_modes);
+}
+
+}  // extern "C"
+
+// What each signal that another program or the terminal sends does during
+// the wait: those that end a process (the ones GNU readline catches, and the
+// two user signals), then those that stop it.
+struct Handling {
+  int signal;
+  void (*handler)(int);
+};
+constexpr Handling kHandling[] = {
+    {SIGHUP, end_in_line_mode},   {SIGINT, end_in_line_mode},
+    {SIGQUIT, end_in_line_mode},  {SIGTERM, end_in_line_mode},
+    {SIGALRM, end_in_line_mode},  {SIGUSR1, end_in_line_mode},
+    {SIGUSR2, end_in_line_mode},  {SIGTSTP, stop_in_line_mode},
+    {SIGTTIN, stop_in_line_mode}, {SIGTTOU, stop_in_line_mode},
+};
+
+const sigset_t kHandled = [] {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const Handling& handling : kHandling) sigaddset(&set, handling.signal);
+  return set;
+}();
+
+/// Holds back the handled signals while it lives, so that none finds the
+/// handlers or the terminal half changed.
+class HandledSignalsHeld {
+ public:
+  HandledSignalsHeld() { ::sigprocmask(SIG_BLOCK, &kHandled, &before_); }
+  ~HandledSignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  HandledSignalsHeld(const HandledSignalsHeld&) = delete;
+  HandledSignalsHeld& operator=(const HandledSignalsHeld&) = delete;
+
+ private:
+  sigset_t before_{};
+};
+
+/// While it lives, a terminal hands over each key as it is typed, with no
+/// echo; its signal keys (Ctrl-C, Ctrl-Z, Ctrl-\) and flow control keys
+/// (Ctrl-S, Ctrl-Q) are keys like any other. Input already typed stays
+/// queued. A signal that ends or stops the process puts the terminal back
+/// first. Input that is no terminal is left as it is.
+class SingleKeyMode {
+ public:
+  SingleKeyMode() {
+    if (::tcgetattr(kInput, &line_modes) != 0) return;
+    active_ = true;
+    single_key_modes = line_modes;
+    single_key_modes.c_lflag &=
+        ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    single_key_modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    single_key_modes.c_cc[VMIN] = 1;
+    single_key_modes.c_cc[VTIME] = 0;
+    {
+      const HandledSignalsHeld held;
+      for (std::size_t i = 0; i < std::size(kHandling); ++i) {
+        handle(kHandling[i], previous_[i]);
+      }
+    }
+    // Not from a handler: a program started in the background stops here,
+    // as it should, before it changes a terminal that is not its own.
+    ::tcsetattr(kInput, TCSANOW, &single_key_modes);
+  }
+
+  ~SingleKeyMode() {
+    if (!active_) return;
+    const HandledSignalsHeld held;
+    set_modes(line_modes);
+    for (std::size_t i = 0; i < std::size(kHandling); ++i) {
+      ::sigaction(kHandling[i].signal, &previous_[i], nullptr);
+    }
+  }
+
+  SingleKeyMode(const SingleKeyMode&) = delete;
+  SingleKeyMode& operator=(const SingleKeyMode&) = delete;
+
+ private:
+  // A signal ignored by whoever started the program stays ignored.
+  static void handle(const Handling& handling, struct sigaction& previous) {
+    ::sigaction(handling.signal, nullptr, &previous);
+    if (previous.sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    action.sa_handler = handling.handler;
+    action.sa_mask = kHandled;  // one handler at a time
+    ::sigaction(handling.signal, &action, nullptr);
+  }
+
+  bool active_ = false;
+  struct sigaction previous_[std::size(kHandling)] = {};
+};
+
+}  // namespace
+
+// Retried inside the single-key mode: a read interrupted by a signal, or on
+// a terminal left non-blocking, must not fall back to the line mode.
+std::size_t platform::read_single_key(char* buffer, std::size_t size) {
+  const SingleKeyMode single_key;
+  return read_input(buffer, size);
+}

@@ -1,0 +1,122 @@
+// The standard streams on Windows, and the console's single-key read for the
+// closing key. The C runtime opens the standard streams in text mode, so its
+// _read and _write turn CR LF into LF and back.
+
+#define WIN32_LEAN_AND_MEAN
+#include <io.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <string>
+
+#include "console/platform_streams.h"
+
+namespace {
+
+HANDLE handle_of(int descriptor) {
+  return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+}
+
+// A console shows the text through its own characters, UTF-16, so that it
+// reads as Chinese whatever its code page; its code page stays as the user
+// set it. The line end is CR LF, as text mode writes it.
+long long write_to_console(const char* bytes, std::size_t size) {
+  constexpr UINT kGbk = 936;
+  const int length = static_cast<int>(size);
+  std::wstring text(size, L'\0');
+  text.resize(static_cast<std::size_t>(
+      MultiByteToWideChar(kGbk, 0, bytes, length, text.data(), length)));
+  std::wstring shown;
+  shown.reserve(2 * text.size());
+  for (const wchar_t c : text) {
+    if (c == L'\n') shown += L'\r';
+    shown += c;
+  }
+  DWORD written = 0;
+  if (!WriteConsoleW(handle_of(platform::kOutput), shown.data(),
+                     static_cast<DWORD>(shown.size()), &written, nullptr) ||
+      written != shown.size()) {
+    errno = EIO;  // a console that can no longer be written to
+    return -1;
+  }
+  return static_cast<long long>(size);
+}
+
+// The console's input mode while it waits for a key, put back also when
+// Ctrl-Break or closing the window ends the program then.
+DWORD line_mode = 0;
+
+BOOL WINAPI put_back_line_mode(DWORD /*event*/) {
+  SetConsoleMode(handle_of(platform::kInput), line_mode);
+  return FALSE;  // and let Windows end the program as it would
+}
+
+// Keys that only change what another key means.
+bool is_modifier(WORD key) {
+  switch (key) {
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_LWIN:
+    case VK_RWIN:
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool platform::is_console(int descriptor) {
+  DWORD mode = 0;
+  return GetConsoleMode(handle_of(descriptor), &mode) != 0;
+}
+
+long long platform::read_some(char* buffer, std::size_t size) {
+  return _read(kInput, buffer, static_cast<unsigned>(size));
+}
+
+long long platform::write_some(const char* bytes, std::size_t size,
+                               bool to_console) {
+  if (to_console) return write_to_console(bytes, size);
+  return _write(kOutput, bytes, static_cast<unsigned>(size));
+}
+
+bool platform::wait_to_retry(int /*descriptor*/) { return errno == EINTR; }
+
+// At a console, the first key that goes down, whether or not it types a
+// character (an arrow, F5 and Page Down count), but not Shift, Ctrl, Alt or a
+// lock key alone. The console's key events, not the C runtime's _read, which
+// would wait for Enter. Ctrl-C is a key like any other here. A file or a
+// pipe is read as any other input.
+std::size_t platform::read_single_key(char* buffer, std::size_t size) {
+  const HANDLE input = handle_of(kInput);
+  if (!GetConsoleMode(input, &line_mode)) {
+    return read_input(buffer, size);
+  }
+  SetConsoleCtrlHandler(put_back_line_mode, TRUE);
+  SetConsoleMode(input,
+                 line_mode & ~static_cast<DWORD>(ENABLE_PROCESSED_INPUT));
+  std::size_t got = 0;
+  INPUT_RECORD event{};
+  DWORD events = 0;
+  while (got == 0 && ReadConsoleInputW(input, &event, 1, &events) &&
+         events == 1) {
+    const KEY_EVENT_RECORD& key = event.Event.KeyEvent;
+    if (event.EventType != KEY_EVENT || !key.bKeyDown ||
+        is_modifier(key.wVirtualKeyCode)) {
+      continue;
+    }
+    // The program does not look at the key: one byte stands for it, its
+    // character where that is ASCII.
+    const wchar_t c = key.uChar.UnicodeChar;
+    buffer[0] = c < 0x80 ? static_cast<char>(c) : '\0';
+    got = 1;
+  }
+  SetConsoleMode(input, line_mode);
+  SetConsoleCtrlHandler(put_back_line_mode, FALSE);
+  return got;
+}
