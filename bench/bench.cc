@@ -112,20 +112,22 @@ void write_file(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-/// 300,000 calculations of 20 entries of one or two digits, each answered 2.
+/// 300,000 calculations as people type them: entries that are bytes, so
+/// two hexadecimal digits fifteen times in sixteen, a calculation of 1 to 20
+/// of them, ended by 00 where it has fewer than 20, then 2 to start again.
 std::string batch_transcript() {
   std::mt19937 random(20261222);  // NOLINT: the same transcript every run
-  std::uniform_int_distribution<int> one_digit(1, 0xf);
-  std::uniform_int_distribution<int> two_digits(0x10, 0xff);
+  std::uniform_int_distribution<int> byte(1, 0xff);
+  std::uniform_int_distribution<int> length(1, 20);
   std::string text;
   char entry[4];
   for (int calculation = 0; calculation < 300000; ++calculation) {
-    for (int i = 0; i < 20; ++i) {
-      const int value =
-          (random() & 1U) != 0 ? one_digit(random) : two_digits(random);
-      text.append(entry, static_cast<std::size_t>(
-                             std::snprintf(entry, sizeof entry, "%x ", value)));
+    const int entries = length(random);
+    for (int i = 0; i < entries; ++i) {
+      text.append(entry, static_cast<std::size_t>(std::snprintf(
+                             entry, sizeof entry, "%x ", byte(random))));
     }
+    if (entries < 20) text += "00 ";
     text += "2\n";
   }
   return text;

@@ -110,7 +110,8 @@ class Program {
 
   /// Everything that appears within `time`, stopping early once `expected`
   /// bytes have appeared.
-  std::string screen(std::size_t expected, milliseconds time = kPatience) {
+  std::string screen(std::size_t expected,
+                     milliseconds time = kPatience) const {
     std::string shown;
     const auto deadline = std::chrono::steady_clock::now() + time;
     while (shown.size() < expected) {

@@ -3,6 +3,12 @@
 # GoogleTest for the unit tests; the package's test needs none.
 if(XORCALC_TESTS)
   if(XORCALC_GTEST_SOURCE)
+    if(NOT EXISTS ${XORCALC_GTEST_SOURCE}/CMakeLists.txt)
+      message(FATAL_ERROR "XORCALC_GTEST_SOURCE is \"${XORCALC_GTEST_SOURCE}\", "
+        "which holds no GoogleTest sources. Install them (Debian and Ubuntu: "
+        "googletest, in /usr/src/googletest) or set XORCALC_GTEST_SOURCE to a "
+        "copy of GoogleTest's source tree.")
+    endif()
     set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     # Without link-time optimisation, which GoogleTest's CMake does not take.
@@ -32,6 +38,11 @@ if(emulator STREQUAL "wine")
   add_test(NAME wine_stop COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/wine.sh stop)
   set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
   set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
+  # Every test under Wine runs in the build's own Wine prefix, and its server,
+  # never in the user's.
+  set(wine_environment WINEPREFIX=${PROJECT_BINARY_DIR}/wine WINEDEBUG=-all)
+  set_tests_properties(wine_start wine_stop PROPERTIES
+    ENVIRONMENT "${wine_environment}")
 endif()
 
 # Every test gets a time limit, so that a hang fails in a minute, with the
@@ -43,7 +54,8 @@ function(xorcalc_add_test name)
   add_test(NAME ${name} COMMAND ${ARGN})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${XORCALC_TEST_TIMEOUT})
   if(emulator STREQUAL "wine")
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine
+      ENVIRONMENT "${wine_environment}")
   endif()
 endfunction()
 

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Starts or stops the Wine server that the Windows build's tests run under.
+# Starts or stops the Wine server that the Windows build's tests run under,
+# that of the prefix in WINEPREFIX.
 # Its first start creates the Wine prefix, which takes seconds; a persistent
 # server then lets every later start take milliseconds.
 set -u
+# Only the prefix that the build's tests made, never the user's own.
+: "${WINEPREFIX:?must name the build's own Wine prefix}"
 case "${1:-}" in
   start)
     # What stays running must not hold the test's output open, or the test

@@ -7,7 +7,7 @@
 namespace {
 
 // Digit values and white space by byte: one look-up per byte instead of
-// range comparisons makes the benchmark's batch 2.1 times as fast.
+// range comparisons makes the benchmark's batch 2.0 times as fast.
 constexpr int kNotADigit = -1;
 
 template <unsigned Base>
@@ -66,12 +66,8 @@ void Dialogue::write(Message message) {
 void Dialogue::write(LineWithK line, std::uint8_t k) {
   static constexpr char kDigits[] = "0123456789abcdef";
   char* out = copy(line.head, make_room());
-  // The high digit is written, then overwritten by the low one where k has a
-  // single digit: without a branch on k the batch runs 1.10 times as fast.
-  const int two_digits = k >= 16 ? 1 : 0;
-  out[0] = kDigits[k >> 4];
-  out[two_digits] = kDigits[k & 15];
-  out += 1 + two_digits;
+  if (k >= 16) *out++ = kDigits[k >> 4];
+  *out++ = kDigits[k & 15];
   end_message(copy(line.tail, out));
 }
 
@@ -110,7 +106,7 @@ void Dialogue::drop_pending_line() {
 
 // The loops below need no bounds check: the byte after the input is a NUL,
 // which is neither white space nor a digit, and stops them at the end. That
-// makes the benchmark's batch 1.16 times as fast.
+// makes the benchmark's batch 1.19 times as fast.
 
 int Dialogue::skip_white_space() {
   do {
@@ -144,18 +140,6 @@ bool Dialogue::read_number(std::int32_t& target) {
   const auto& digits = kDigitValues<Base>;
   do {
     char* next = next_;
-    // Most entries have one or two digits, in a mix that a branch on the
-    // second digit mispredicts. Taking the second one by arithmetic instead
-    // makes the benchmark's batch 1.44 times as fast.
-    const int first = digits[byte(next)];
-    if (first != kNotADigit) {
-      const int second = digits[byte(next + 1)];
-      const std::uint32_t two = second != kNotADigit ? 1 : 0;
-      const std::uint32_t scale = 1 + two * (Base - 1);  // Base, or 1
-      value = (value * Base + static_cast<std::uint32_t>(first)) * scale +
-              two * static_cast<std::uint32_t>(second);
-      next += 1 + two;
-    }
     for (int digit = 0; (digit = digits[byte(next)]) != kNotADigit; ++next) {
       value = value * Base + static_cast<std::uint32_t>(digit);
     }
@@ -186,7 +170,8 @@ bool Dialogue::refill(Awaited awaited) {
 }
 
 char* Dialogue::make_room() {
-  constexpr std::size_t kRoom = kLongestMessage + 2;
+  constexpr std::size_t kMostDigitsOfK = 2;  // ff
+  constexpr std::size_t kRoom = kLongestMessage + kMostDigitsOfK;
   if (sizeof output_ - output_size_ < kRoom) flush();
   return output_ + output_size_;
 }

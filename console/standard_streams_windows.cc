@@ -27,7 +27,7 @@ long long write_to_console(const char* bytes, std::size_t size) {
   text.resize(static_cast<std::size_t>(
       MultiByteToWideChar(kGbk, 0, bytes, length, text.data(), length)));
   std::wstring shown;
-  shown.reserve(2 * text.size());
+  shown.reserve(2 * text.size());  // room for a CR before every character
   for (const wchar_t c : text) {
     if (c == L'\n') shown += L'\r';
     shown += c;
