@@ -8,26 +8,29 @@ if(failed)
   message(FATAL_ERROR "cmake --install failed")
 endif()
 
-set(page ${PREFIX}/share/man/man1/xorcalc.1)
-foreach(file bin/xorcalc share/man/man1/xorcalc.1 share/xorcalc/gbk.screenrc
+set(pages share/man/man1/xorcalc.1 share/man/zh_CN/man1/xorcalc.1)
+foreach(file bin/xorcalc ${pages} share/xorcalc/gbk.screenrc
              share/doc/xorcalc/LICENSE)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "the installed tree lacks ${file}")
   endif()
 endforeach()
 
-file(READ ${page} text)
-string(FIND "${text}" "${PREFIX}/share/xorcalc/gbk.screenrc" at)
-if(at EQUAL -1)
-  message(FATAL_ERROR "the man page does not name ${PREFIX}/share/xorcalc/gbk.screenrc")
-endif()
-
-# man-db's man reports rendering problems; other systems' man cannot.
+# man-db's man reports rendering problems; other systems' man cannot. Each
+# page is rendered where it is installed: man-db sets groff up for Chinese in
+# a zh_CN folder.
 execute_process(COMMAND man --version OUTPUT_VARIABLE version ERROR_QUIET)
-if(version MATCHES "^man [0-9]")
-  execute_process(COMMAND man --warnings -l ${page}
-    RESULT_VARIABLE failed OUTPUT_VARIABLE shown ERROR_VARIABLE warnings)
-  if(failed OR warnings OR NOT shown MATCHES "xorcalc")
-    message(FATAL_ERROR "the man page does not render cleanly: ${warnings}")
+foreach(page ${pages})
+  file(READ ${PREFIX}/${page} text)
+  string(FIND "${text}" "${PREFIX}/share/xorcalc/gbk.screenrc" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${page} does not name ${PREFIX}/share/xorcalc/gbk.screenrc")
   endif()
-endif()
+  if(version MATCHES "^man [0-9]")
+    execute_process(COMMAND man --warnings -l ${PREFIX}/${page}
+      RESULT_VARIABLE failed OUTPUT_VARIABLE shown ERROR_VARIABLE warnings)
+    if(failed OR warnings OR NOT shown MATCHES "xorcalc")
+      message(FATAL_ERROR "${page} does not render cleanly: ${warnings}")
+    endif()
+  endif()
+endforeach()

@@ -20,30 +20,44 @@ endif()
 
 install(TARGETS xorcalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The man page names the screen settings where they are installed, which is
-# known only at install time: `--prefix` may differ from the configured one.
-set(man_page ${PROJECT_BINARY_DIR}/xorcalc.1)
+# The man pages, in English and in Simplified Chinese (UTF-8), name the
+# screen settings where they are installed, which is known only at install
+# time: `--prefix` may differ from the configured one.
 set(datadir ${CMAKE_INSTALL_DATADIR}/xorcalc)
-install(CODE "
-  set(XORCALC_DATADIR \"\${CMAKE_INSTALL_PREFIX}/${datadir}\")
-  configure_file(${PROJECT_SOURCE_DIR}/doc/xorcalc.1.in ${man_page} @ONLY)
-")
 set(docdir ${CMAKE_INSTALL_DATADIR}/doc/xorcalc)
-if(XORCALC_PACKAGE STREQUAL "deb")
-  # Debian wants the documentation compressed, without a time stamp, and the
-  # licence as the copyright file.
-  foreach(file ${man_page} ${PROJECT_SOURCE_DIR}/doc/changelog)
-    get_filename_component(name ${file} NAME)
+foreach(language en zh_CN)
+  if(language STREQUAL "en")
+    set(source ${PROJECT_SOURCE_DIR}/doc/xorcalc.1.in)
+    set(mandir ${CMAKE_INSTALL_MANDIR}/man1)
+  else()
+    set(source ${PROJECT_SOURCE_DIR}/doc/xorcalc.${language}.1.in)
+    set(mandir ${CMAKE_INSTALL_MANDIR}/${language}/man1)
+  endif()
+  set(man_page ${PROJECT_BINARY_DIR}/man/${language}/xorcalc.1)
+  install(CODE "
+    set(XORCALC_DATADIR \"\${CMAKE_INSTALL_PREFIX}/${datadir}\")
+    configure_file(${source} ${man_page} @ONLY)
+  ")
+  if(XORCALC_PACKAGE STREQUAL "deb")
+    # Debian wants the documentation compressed, without a time stamp.
     install(CODE "
-      execute_process(COMMAND gzip -9n -c ${file}
-        OUTPUT_FILE ${PROJECT_BINARY_DIR}/${name}.gz COMMAND_ERROR_IS_FATAL ANY)
+      execute_process(COMMAND gzip -9n -c ${man_page}
+        OUTPUT_FILE ${man_page}.gz COMMAND_ERROR_IS_FATAL ANY)
     ")
-  endforeach()
-  install(FILES ${man_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${man_page}.gz DESTINATION ${mandir})
+  else()
+    install(FILES ${man_page} DESTINATION ${mandir})
+  endif()
+endforeach()
+if(XORCALC_PACKAGE STREQUAL "deb")
+  # The changelog compressed too, and the licence as the copyright file.
+  install(CODE "
+    execute_process(COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/doc/changelog
+      OUTPUT_FILE ${PROJECT_BINARY_DIR}/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
+  ")
   install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${docdir})
   install(FILES doc/copyright DESTINATION ${docdir})
 else()
-  install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES LICENSE DESTINATION ${docdir})
 endif()
 install(FILES doc/gbk.screenrc DESTINATION ${datadir})

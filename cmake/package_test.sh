@@ -32,11 +32,13 @@ case $kind in
   deb)
     dpkg-deb -x "$package" "$work"
     expect_files usr/bin/xorcalc usr/share/man/man1/xorcalc.1.gz \
-      usr/share/xorcalc/gbk.screenrc usr/share/doc/xorcalc/copyright \
+      usr/share/man/zh_CN/man1/xorcalc.1.gz usr/share/xorcalc/gbk.screenrc usr/share/doc/xorcalc/copyright \
       usr/share/doc/xorcalc/changelog.gz
-    zcat "$work/usr/share/man/man1/xorcalc.1.gz" |
-      grep -q /usr/share/xorcalc/gbk.screenrc ||
-      fail "the man page does not name /usr/share/xorcalc/gbk.screenrc"
+    for page in man1 zh_CN/man1; do
+      zcat "$work/usr/share/man/$page/xorcalc.1.gz" |
+        grep -q /usr/share/xorcalc/gbk.screenrc ||
+        fail "the $page page does not name /usr/share/xorcalc/gbk.screenrc"
+    done
     command -v lintian >/dev/null || fail "lintian is not installed"
     # lintian prints one line per finding on standard output; a clean
     # package gets none. Its notes on how it runs go to standard error.

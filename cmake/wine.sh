@@ -5,7 +5,7 @@
 # server then lets every later start take milliseconds.
 set -u
 # Only the prefix that the build's tests made, never the user's own.
-: "${WINEPREFIX:?must name the build's own Wine prefix}"
+: "${WINEPREFIX:?must name the Wine prefix of the build}"
 case "${1:-}" in
   start)
     # What stays running must not hold the test's output open, or the test
