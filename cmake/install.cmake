@@ -57,6 +57,8 @@ if(XORCALC_PACKAGE STREQUAL "deb")
   ")
   install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${docdir})
   install(FILES doc/copyright DESTINATION ${docdir})
+  install(FILES doc/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+    RENAME xorcalc)
 else()
   install(FILES LICENSE DESTINATION ${docdir})
 endif()

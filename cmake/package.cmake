@@ -3,6 +3,25 @@ if(NOT XORCALC_PACKAGE)
   return()
 endif()
 
+# Two builds of one commit give the same packages, bit for bit: every time
+# stamp in them is the commit's (SOURCE_DATE_EPOCH, taken from git unless the
+# environment gives it), and every mode is set, whatever the builder's umask.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(source_date_epoch $ENV{SOURCE_DATE_EPOCH})
+else()
+  execute_process(COMMAND git log -1 --format=%ct
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    OUTPUT_VARIABLE source_date_epoch OUTPUT_STRIP_TRAILING_WHITESPACE
+    RESULT_VARIABLE no_git ERROR_QUIET)
+  if(no_git OR NOT source_date_epoch)
+    set(source_date_epoch 1798329600)  # 2026-12-27, outside a git checkout
+  endif()
+endif()
+file(WRITE ${PROJECT_BINARY_DIR}/cpack-options.cmake
+  "set(ENV{SOURCE_DATE_EPOCH} ${source_date_epoch})\n")
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack-options.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/reproducible_package.cmake)
+
 set(CPACK_PACKAGE_NAME xorcalc)
 set(CPACK_PACKAGE_VENDOR "The xorcalc developers")
 set(CPACK_PACKAGE_CONTACT "The xorcalc developers <xorcalc@example.org>")

@@ -40,12 +40,18 @@ case $kind in
         fail "the $page page does not name /usr/share/xorcalc/gbk.screenrc"
     done
     command -v lintian >/dev/null || fail "lintian is not installed"
-    # lintian prints one line per finding on standard output; a clean
-    # package gets none. Its notes on how it runs go to standard error.
-    findings=$(lintian --fail-on error,warning "$package") ||
-      fail "lintian: $findings"
+    # lintian prints one line per finding on standard output, down to its
+    # informational and pedantic tags; a clean package gets none. Its notes
+    # on how it runs go to standard error.
+    findings=$(lintian -I --pedantic "$package") || fail "lintian: $findings"
     [[ -z $findings ]] || fail "lintian: $findings"
-    echo "passed: lintian finds nothing"
+    echo "passed: lintian -I --pedantic finds nothing"
+    # Debian's hardening, but for two checks: no C start-up file of this
+    # release carries the control-flow markers, and the one fortifiable
+    # call cannot be checked (see the package's lintian overrides).
+    command -v hardening-check >/dev/null || fail "hardening-check is not installed"
+    hardening-check --nocfprotection --nofortify "$work/usr/bin/xorcalc" ||
+      fail "the program lacks some of Debian's hardening"
     bash "$program_test" lf "$work/usr/bin/xorcalc"
     ;;
   zip)
