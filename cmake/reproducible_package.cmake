@@ -5,6 +5,7 @@
 # modes are those the package states: 0755 for folders and programs, 0644
 # for everything else, whatever the builder's umask.
 set(epoch $ENV{SOURCE_DATE_EPOCH})
+string(TIMESTAMP date "%Y-%m-%d %H:%M:%S UTC" UTC)  # that of SOURCE_DATE_EPOCH
 
 # Gives every entry under `folder` its mode and the epoch as its time.
 function(normalize folder)
@@ -46,7 +47,7 @@ foreach(package ${CPACK_PACKAGE_FILES})
     file(GLOB_RECURSE members RELATIVE ${work} "${work}/*")
     file(REMOVE ${package})
     execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${package} --format=zip
-      --mtime=@${epoch} ${members}
+      "--mtime=${date}" ${members}
       WORKING_DIRECTORY ${work} COMMAND_ERROR_IS_FATAL ANY)
   endif()
   file(REMOVE_RECURSE ${work})
