@@ -3,13 +3,19 @@ include(GNUInstallDirs)
 
 if(WIN32)
   # One folder, as Windows users unpack it: the program, a short text on how
-  # to run it and the licence, both with CR LF line ends for Notepad: exactly
-  # one to a line, whatever line ends the checkout gave them.
+  # to run it and the licence, both as every Notepad shows them: CR LF line
+  # ends, exactly one to a line whatever the checkout gave them, and a UTF-8
+  # byte order mark where the text is not ASCII.
   install(TARGETS xorcalc RUNTIME DESTINATION .)
   function(install_windows_text source name)
     file(READ ${PROJECT_SOURCE_DIR}/${source} content)
     string(REPLACE "\r\n" "\n" content "${content}")
     string(REPLACE "\n" "\r\n" content "${content}")
+    string(HEX "${content}" bytes)
+    if(bytes MATCHES "^([0-7][0-9a-f])*[89a-f][0-9a-f]")
+      string(ASCII 239 187 191 byte_order_mark)
+      string(PREPEND content "${byte_order_mark}")
+    endif()
     file(WRITE ${PROJECT_BINARY_DIR}/${name} "${content}")
     install(FILES ${PROJECT_BINARY_DIR}/${name} DESTINATION .)
   endfunction()

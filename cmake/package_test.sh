@@ -63,6 +63,26 @@ case $kind in
         "$work/$top/$text" || fail "$text has other line ends than CR LF"
     done
     echo "passed: the texts end each line with CR LF, once"
+    [[ $(head -c 3 "$work/$top/README.txt" | od -An -tx1) == " ef bb bf" ]] ||
+      fail "README.txt, which is Chinese too, lacks a UTF-8 byte order mark"
+    [[ $(head -c 3 "$work/$top/LICENSE" | od -An -tx1) != " ef bb bf" ]] ||
+      fail "LICENSE, which is ASCII, has a byte order mark"
+    echo "passed: a byte order mark on the text that is not ASCII alone"
+    # What Windows shows in the program's properties, and its manifest.
+    exe=$work/$top/xorcalc.exe
+    version=${top#xorcalc-}
+    version=${version%-win64}
+    copyright=$(grep -m 1 '^Copyright' "$work/$top/LICENSE" | tr -d '\r')
+    for field in "ProductName xorcalc" "FileVersion $version" \
+      "ProductVersion $version" "LegalCopyright $copyright"; do
+      strings -el -n 3 "$exe" | tr '\n' ' ' | grep -qF "$field" ||
+        fail "the version resource lacks $field"
+    done
+    grep -aq 'level="asInvoker"' "$exe" || fail "the manifest does not run it asInvoker"
+    grep -aq '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}' "$exe" ||
+      fail "the manifest does not name Windows 10 and 11"
+    ! grep -aq activeCodePage "$exe" || fail "the manifest sets a code page"
+    echo "passed: the version resource and the manifest"
     # Downloaded alone, the program finds no DLL but Windows' own.
     objdump=$(command -v x86_64-w64-mingw32-objdump || command -v objdump)
     for dll in $("$objdump" -p "$work/$top/xorcalc.exe" |

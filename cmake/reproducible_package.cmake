@@ -5,7 +5,6 @@
 # modes are those the package states: 0755 for folders and programs, 0644
 # for everything else, whatever the builder's umask.
 set(epoch $ENV{SOURCE_DATE_EPOCH})
-string(TIMESTAMP date "%Y-%m-%d %H:%M:%S UTC" UTC)  # that of SOURCE_DATE_EPOCH
 
 # Gives every entry under `folder` its mode and the epoch as its time.
 function(normalize folder)
@@ -46,8 +45,11 @@ foreach(package ${CPACK_PACKAGE_FILES})
     normalize(${work})
     file(GLOB_RECURSE members RELATIVE ${work} "${work}/*")
     file(REMOVE ${package})
-    execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${package} --format=zip
-      "--mtime=${date}" ${members}
+    # Info-ZIP, told to store no extra fields: libarchive, as cpack and
+    # cmake -E tar use it, stores each file's change time, which no one can
+    # set. Its time stamps are in the time zone's local time, here UTC.
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC
+      zip -X -D -q ${package} ${members}
       WORKING_DIRECTORY ${work} COMMAND_ERROR_IS_FATAL ANY)
   endif()
   file(REMOVE_RECURSE ${work})
