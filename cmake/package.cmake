@@ -17,8 +17,7 @@ else()
     set(source_date_epoch 1798329600)  # 2026-12-27, outside a git checkout
   endif()
 endif()
-file(WRITE ${PROJECT_BINARY_DIR}/cpack-options.cmake
-  "set(ENV{SOURCE_DATE_EPOCH} ${source_date_epoch})\n")
+set(cpack_options "set(ENV{SOURCE_DATE_EPOCH} ${source_date_epoch})\n")
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack-options.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/reproducible_package.cmake)
 
@@ -36,7 +35,24 @@ if(XORCALC_PACKAGE STREQUAL "deb")
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  if(CMAKE_CROSSCOMPILING)
+    if(NOT CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+      message(FATAL_ERROR "No Debian architecture known for ${CMAKE_SYSTEM_PROCESSOR}")
+    endif()
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+    list(GET CMAKE_FIND_ROOT_PATH 0 cross_root)
+    string(APPEND cpack_options "
+      set(XORCALC_PROGRAM $<TARGET_FILE:xorcalc>)
+      set(XORCALC_ARCHITECTURE ${CPACK_DEBIAN_PACKAGE_ARCHITECTURE})
+      set(XORCALC_TRIPLET ${CMAKE_LIBRARY_ARCHITECTURE})
+      set(XORCALC_CROSS_ROOT ${cross_root})
+      set(XORCALC_OBJDUMP ${CMAKE_OBJDUMP})
+      set(XORCALC_WORK ${PROJECT_BINARY_DIR}/shlibdeps)
+      include(${PROJECT_SOURCE_DIR}/cmake/cross_depends.cmake)
+    ")
+  else()
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  endif()
   set(CPACK_DEBIAN_PACKAGE_SUGGESTS screen)
   set(CPACK_PACKAGE_DESCRIPTION [=[
 xorcalc reads hexadecimal numbers typed at a console and folds the low
@@ -51,6 +67,7 @@ elseif(XORCALC_PACKAGE STREQUAL "zip")
 else()
   message(FATAL_ERROR "XORCALC_PACKAGE is deb or zip, not ${XORCALC_PACKAGE}")
 endif()
+file(GENERATE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT "${cpack_options}")
 include(CPack)
 
 # Unpacks the package and runs the program inside it.

@@ -52,7 +52,7 @@ case $kind in
     command -v hardening-check >/dev/null || fail "hardening-check is not installed"
     hardening-check --nocfprotection --nofortify "$work/usr/bin/xorcalc" ||
       fail "the program lacks some of Debian's hardening"
-    bash "$program_test" lf "$work/usr/bin/xorcalc"
+    bash "$program_test" lf "${emulator[@]}" "$work/usr/bin/xorcalc"
     ;;
   zip)
     (cd "$work" && cmake -E tar xf "$package")

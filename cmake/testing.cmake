@@ -30,7 +30,11 @@ endif()
 
 # Tests of a cross build run under its emulator. Wine is started once for
 # all of them, since its first start takes seconds.
-get_filename_component(emulator "${CMAKE_CROSSCOMPILING_EMULATOR}" NAME)
+set(emulator "")
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 emulator)
+  get_filename_component(emulator "${emulator}" NAME)
+endif()
 if(emulator STREQUAL "wine")
   # The first start makes the prefix, which can take a minute on a slow
   # machine.
