@@ -24,24 +24,19 @@ if(WIN32)
   return()
 endif()
 
-install(TARGETS xorcalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-
-# The man pages, in English and in Simplified Chinese (UTF-8), name the
-# screen settings where they are installed, which is known only at install
-# time: `--prefix` may differ from the configured one.
-set(datadir ${CMAKE_INSTALL_DATADIR}/xorcalc)
-set(docdir ${CMAKE_INSTALL_DATADIR}/doc/xorcalc)
-foreach(language en zh_CN)
+# The man page in `language`, en or zh_CN (in UTF-8), installed in
+# `destination` as `name`. It names the screen settings in `datadir`, which
+# is known only at install time: `--prefix` may differ from the configured
+# one.
+function(install_man_page language datadir destination name)
   if(language STREQUAL "en")
     set(source ${PROJECT_SOURCE_DIR}/doc/xorcalc.1.in)
-    set(mandir ${CMAKE_INSTALL_MANDIR}/man1)
   else()
     set(source ${PROJECT_SOURCE_DIR}/doc/xorcalc.${language}.1.in)
-    set(mandir ${CMAKE_INSTALL_MANDIR}/${language}/man1)
   endif()
   set(man_page ${PROJECT_BINARY_DIR}/man/${language}/xorcalc.1)
   install(CODE "
-    set(XORCALC_DATADIR \"\${CMAKE_INSTALL_PREFIX}/${datadir}\")
+    set(XORCALC_DATADIR \"${datadir}\")
     configure_file(${source} ${man_page} @ONLY)
   ")
   if(XORCALC_PACKAGE STREQUAL "deb")
@@ -50,11 +45,31 @@ foreach(language en zh_CN)
       execute_process(COMMAND gzip -9n -c ${man_page}
         OUTPUT_FILE ${man_page}.gz COMMAND_ERROR_IS_FATAL ANY)
     ")
-    install(FILES ${man_page}.gz DESTINATION ${mandir})
+    install(FILES ${man_page}.gz DESTINATION ${destination} RENAME ${name}.gz)
   else()
-    install(FILES ${man_page} DESTINATION ${mandir})
+    install(FILES ${man_page} DESTINATION ${destination} RENAME ${name})
   endif()
-endforeach()
+endfunction()
+
+if(XORCALC_PACKAGE STREQUAL "tgz")
+  # One folder, as the static tarballs of ripgrep and its kin: the program,
+  # the read-mes and the licence, and in doc/ the man pages and the screen
+  # settings they name.
+  install(TARGETS xorcalc RUNTIME DESTINATION .)
+  install_man_page(en doc doc xorcalc.1)
+  install_man_page(zh_CN doc doc xorcalc.zh_CN.1)
+  install(FILES doc/gbk.screenrc DESTINATION doc)
+  install(FILES README.md README.zh-CN.md LICENSE DESTINATION .)
+  return()
+endif()
+
+install(TARGETS xorcalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(datadir ${CMAKE_INSTALL_DATADIR}/xorcalc)
+set(docdir ${CMAKE_INSTALL_DATADIR}/doc/xorcalc)
+install_man_page(en "\${CMAKE_INSTALL_PREFIX}/${datadir}"
+  ${CMAKE_INSTALL_MANDIR}/man1 xorcalc.1)
+install_man_page(zh_CN "\${CMAKE_INSTALL_PREFIX}/${datadir}"
+  ${CMAKE_INSTALL_MANDIR}/zh_CN/man1 xorcalc.1)
 if(XORCALC_PACKAGE STREQUAL "deb")
   # The changelog compressed too, and the licence as the copyright file.
   install(CODE "

@@ -2,7 +2,7 @@
 # Unpacks the package that cpack made and checks it as a user gets it: what
 # it holds, and the program inside it through the program test.
 #
-# Usage: package_test.sh deb|zip PACKAGE_FOLDER PROGRAM_TEST [EMULATOR...]
+# Usage: package_test.sh deb|zip|tgz PACKAGE_FOLDER PROGRAM_TEST [EMULATOR...]
 set -euo pipefail
 kind=$1
 folder=$2
@@ -23,9 +23,11 @@ expect_files() {
   echo "passed: the package holds $*"
 }
 
-packages=("$folder"/*."$kind")
+extension=$kind
+[[ $kind != tgz ]] || extension=tar.gz
+packages=("$folder"/*."$extension")
 [[ ${#packages[@]} == 1 && -e ${packages[0]} ]] ||
-  fail "not exactly one .$kind in $folder"
+  fail "not exactly one .$extension in $folder"
 package=${packages[0]}
 
 case $kind in
@@ -53,6 +55,18 @@ case $kind in
     hardening-check --nocfprotection --nofortify "$work/usr/bin/xorcalc" ||
       fail "the program lacks some of Debian's hardening"
     bash "$program_test" lf "${emulator[@]}" "$work/usr/bin/xorcalc"
+    ;;
+  tgz)
+    tar -xzf "$package" -C "$work"
+    top=$(basename "$package" .tar.gz)
+    expect_files "$top/xorcalc" "$top/doc/xorcalc.1" "$top/doc/xorcalc.zh_CN.1" \
+      "$top/doc/gbk.screenrc" "$top/README.md" "$top/README.zh-CN.md" "$top/LICENSE"
+    # For every Linux: nothing for the system to load with it.
+    ! readelf -l "$work/$top/xorcalc" | grep -q "program interpreter" ||
+      fail "the program needs a program interpreter"
+    echo "passed: the program is fully static"
+    # The emulator alone, without the cross-compiler's libraries.
+    bash "$program_test" lf "${emulator[@]:0:1}" "$work/$top/xorcalc"
     ;;
   zip)
     (cd "$work" && cmake -E tar xf "$package")

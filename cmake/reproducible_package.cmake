@@ -39,6 +39,17 @@ foreach(package ${CPACK_PACKAGE_FILES})
     execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${epoch}
       dpkg-deb --root-owner-group -Zgzip --build ${work}/root ${package}
       OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+  elseif(package MATCHES "\\.tar\\.gz$")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${package}
+      WORKING_DIRECTORY ${work} COMMAND_ERROR_IS_FATAL ANY)
+    normalize(${work})
+    file(GLOB top RELATIVE ${work} "${work}/*")
+    execute_process(
+      COMMAND tar --sort=name --owner=0 --group=0 --numeric-owner
+        --mtime=@${epoch} --format=gnu -cf - ${top}
+      COMMAND gzip -9n
+      WORKING_DIRECTORY ${work} OUTPUT_FILE ${package}
+      COMMAND_ERROR_IS_FATAL ANY)
   elseif(package MATCHES "\\.zip$")
     execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${package}
       WORKING_DIRECTORY ${work} COMMAND_ERROR_IS_FATAL ANY)
