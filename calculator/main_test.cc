@@ -405,7 +405,7 @@ TEST(ProgramAtATerminal, EndsWithoutWaitingOnCtrlD) {
   EXPECT_EQ(program.ending(), "exit 0");
 }
 
-// At a terminal that echoes, as a person's does: answers 1 and waits at the
+// At a terminal that echoes, as a person's does: answers 1 and reaches the
 // exit prompt. `typed_ahead` follows the answer before the prompt is shown.
 void reach_the_exit_prompt(Program& program, std::string_view typed_ahead) {
   EXPECT_EQ(program.screen(kOpening.size()), kOpening);
@@ -415,8 +415,10 @@ void reach_the_exit_prompt(Program& program, std::string_view typed_ahead) {
   EXPECT_EQ(program.screen(results.size()), results);
   const std::string answer = "1\n" + std::string(typed_ahead);
   program.type(answer);
-  const std::string goodbye =
-      answer + text(Message::farewell) + text(Message::exit_prompt);
+  // A key typed ahead ends the program at once, and with it the line.
+  const std::string goodbye = answer + text(Message::farewell) +
+                              text(Message::exit_prompt) +
+                              (typed_ahead.empty() ? "" : "\n");
   EXPECT_EQ(program.screen(goodbye.size()), goodbye);
 }
 
