@@ -494,6 +494,19 @@ TEST(ProgramAtATerminal,
   expect_ended_by(program, "q");
 }
 
+TEST(ProgramAtATerminal, StopsAgainInLineModeWhenContinuedInTheBackground) {
+  // As `bg` does: continued while the shell keeps the terminal, its read
+  // stops it again (SIGTTIN), with the terminal as before, until it is in
+  // the foreground again.
+  Program program(Over::echoing_terminal);
+  stop_at_the_exit_prompt(program);
+  program.send(SIGCONT);
+  EXPECT_EQ(program.ending(), "stopped " + std::to_string(SIGTTIN));
+  program.expect_terminal_as_before();
+  program.continue_in_foreground();
+  expect_ended_by(program, "q");
+}
+
 TEST(ProgramAtATerminal, EndsWhenTerminatedWhileStopped) {
   // As a shell ends a stopped job: SIGTERM, then SIGCONT.
   Program program(Over::echoing_terminal);

@@ -77,8 +77,9 @@ static void end_in_line_mode(int signal) {
   (void)::raise(signal);  // delivered as the handler returns
 }
 
-// Puts the terminal back and stops; once continued, waits on in single-key
-// mode.
+// Puts the terminal back and stops; once continued in the foreground, waits
+// on in single-key mode. Continued in the background, it leaves the
+// terminal to the foreground, and its read then stops it again (SIGTTIN).
 static void stop_in_line_mode(int signal) {
   set_modes(line_modes);
   struct sigaction stop {};
@@ -90,7 +91,7 @@ static void stop_in_line_mode(int signal) {
   (void)::raise(signal);  // stops here until SIGCONT
   ::sigprocmask(SIG_BLOCK, &just_this, nullptr);
   ::sigaction(signal, &ours, nullptr);
-  set_modes(single_key_modes);
+  if (::tcgetpgrp(kInput) == ::getpgrp()) set_modes(single_key_modes);
 }
 
 }  // extern "C"
