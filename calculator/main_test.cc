@@ -544,7 +544,9 @@ TEST(ProgramOnBrokenStreams, TakesUnreadableInputForExhausted) {
 
 TEST(ProgramOnBrokenStreams, EndsPromptlyOnAFullDevice) {
   const int full = open("/dev/full", O_WRONLY);
-  if (full < 0) GTEST_SKIP() << "no /dev/full here (macOS and the BSDs)";
+  if (full < 0) {
+    GTEST_SKIP() << "/dev/full cannot be written here (macOS has none)";
+  }
   close(full);
   Program program(Over::full_output);
   program.type_endlessly("0 2 ");

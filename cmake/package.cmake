@@ -1,4 +1,5 @@
-# The packages `cpack` makes: a Debian package, or a .zip for Windows.
+# The packages `cpack` makes: a Debian package, a .zip for Windows, or a
+# tarball of the fully static program for any Linux.
 if(NOT XORCALC_PACKAGE)
   return()
 endif()
