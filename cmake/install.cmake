@@ -24,6 +24,18 @@ if(WIN32)
   return()
 endif()
 
+# Installs `file` in `destination` as `name`.gz, compressed as Debian wants
+# its documentation: at most, and without a time stamp.
+function(install_compressed file destination name)
+  set(compressed ${PROJECT_BINARY_DIR}/compressed/${destination}/${name}.gz)
+  install(CODE "
+    file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/compressed/${destination})
+    execute_process(COMMAND gzip -9n -c ${file}
+      OUTPUT_FILE ${compressed} COMMAND_ERROR_IS_FATAL ANY)
+  ")
+  install(FILES ${compressed} DESTINATION ${destination})
+endfunction()
+
 # The man page in `language`, en or zh_CN (in UTF-8), installed in
 # `destination` as `name`. It names the screen settings in `datadir`, which
 # is known only at install time: `--prefix` may differ from the configured
@@ -40,12 +52,7 @@ function(install_man_page language datadir destination name)
     configure_file(${source} ${man_page} @ONLY)
   ")
   if(XORCALC_PACKAGE STREQUAL "deb")
-    # Debian wants the documentation compressed, without a time stamp.
-    install(CODE "
-      execute_process(COMMAND gzip -9n -c ${man_page}
-        OUTPUT_FILE ${man_page}.gz COMMAND_ERROR_IS_FATAL ANY)
-    ")
-    install(FILES ${man_page}.gz DESTINATION ${destination} RENAME ${name}.gz)
+    install_compressed(${man_page} ${destination} ${name})
   else()
     install(FILES ${man_page} DESTINATION ${destination} RENAME ${name})
   endif()
@@ -72,11 +79,7 @@ install_man_page(zh_CN "\${CMAKE_INSTALL_PREFIX}/${datadir}"
   ${CMAKE_INSTALL_MANDIR}/zh_CN/man1 xorcalc.1)
 if(XORCALC_PACKAGE STREQUAL "deb")
   # The changelog compressed too, and the licence as the copyright file.
-  install(CODE "
-    execute_process(COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/doc/changelog
-      OUTPUT_FILE ${PROJECT_BINARY_DIR}/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
-  ")
-  install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${docdir})
+  install_compressed(${PROJECT_SOURCE_DIR}/doc/changelog ${docdir} changelog)
   install(FILES doc/copyright DESTINATION ${docdir})
   install(FILES doc/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
     RENAME xorcalc)

@@ -49,6 +49,10 @@ if(emulator STREQUAL "wine")
     ENVIRONMENT "${wine_environment}")
 endif()
 
+# How GoogleTest marks a test that skipped itself, which ctest then reports
+# as skipped rather than passed.
+set(XORCALC_GTEST_SKIPPED "\\[  SKIPPED \\]")
+
 # Every test gets a time limit, so that a hang fails in a minute, with the
 # test's name, rather than stalling the whole run.
 set(XORCALC_TEST_TIMEOUT 60)
@@ -70,7 +74,7 @@ function(xorcalc_add_gtest target)
     xorcalc_add_test(${target} ${target})
   else()
     gtest_discover_tests(${target} PROPERTIES TIMEOUT ${XORCALC_TEST_TIMEOUT}
-      SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+      SKIP_REGULAR_EXPRESSION "${XORCALC_GTEST_SKIPPED}")
   endif()
 endfunction()
 
