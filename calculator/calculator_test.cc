@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "calculator/run_in_memory.h"
-#include "console/expected_texts.h"
-#include "console/memory_streams.h"
+#include "testing/run_in_memory.h"
+#include "testing/expected_texts.h"
+#include "testing/memory_streams.h"
 
 namespace {
 
@@ -130,8 +130,9 @@ TEST(Calculator, WritesTheExpectedTranscript) {
     EXPECT_EQ(run_in_memory(whole), t.output);
     MemoryStreams byte_by_byte(MemoryStreams::byte_by_byte(t.input));
     EXPECT_EQ(run_in_memory(byte_by_byte), t.output);
+    // A console sees the same, its last line ended.
     MemoryStreams console({t.input}, /*console=*/true);
-    EXPECT_EQ(run_in_memory(console), t.output);
+    EXPECT_EQ(run_in_memory(console), t.output + "\n");
   }
 }
 
@@ -154,6 +155,22 @@ TEST(Calculator, WaitsForAKeyTypedAfterTheExitPrompt) {
   run_in_memory(streams);
   EXPECT_EQ(streams.written_at_read.size(), 3U);
   EXPECT_EQ(streams.written_at_read.back(), streams.output.size());
+}
+
+TEST(Calculator, AfterAFailedWriteNeitherWritesNorReadsAgain) {
+  // Output that fails at once or partway, to a console or a file: one
+  // failing write, then neither writes nor reads, and the dialogue runs to
+  // its end.
+  for (const bool console : {false, true}) {
+    for (const std::size_t limit : {std::size_t{0}, std::size_t{100}}) {
+      SCOPED_TRACE((console ? "console, " : "file, ") + std::to_string(limit));
+      MemoryStreams streams({"12 34 00\n2\n", "5 0\n1\n", "\n"}, console);
+      streams.output_limit = limit;
+      run_in_memory(streams);
+      EXPECT_EQ(streams.failed_writes, 1U);
+      EXPECT_EQ(streams.calls_after_failure, 0U);
+    }
+  }
 }
 
 }  // namespace

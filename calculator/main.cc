@@ -1,10 +1,36 @@
+#include <string_view>
+
 #include "calculator/calculator.h"
 #include "console/dialogue.h"
+#include "console/messages.h"
 #include "console/standard_streams.h"
 
-int main() {
-  StandardStreams streams;
-  Dialogue dialogue(streams);
+namespace {
+
+/// The exit status once the output is done with: 1, reported, when it could
+/// not be written.
+int ending(const StandardStreams& streams) {
+  if (!streams.output_failed()) return 0;
+  StandardStreams::report(kOutputFailed);
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  // Static storage: the dialogue's buffers are larger than a small stack.
+  static StandardStreams streams;
+
+  // The two options people try first; every other argument is ignored.
+  const std::string_view option = argc > 1 ? argv[1] : "";
+  if (option == "--help" || option == "-h" || option == "--version") {
+    streams.write(option == "--version" ? "xorcalc " XORCALC_VERSION "\n"
+                                        : kUsage);
+    return ending(streams);
+  }
+
+  static Dialogue dialogue(streams);
   run_calculator(dialogue);
-  return 0;
+  dialogue.end();
+  return ending(streams);
 }

@@ -79,7 +79,6 @@ file(GENERATE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT "${cpack_options}")
 include(CPack)
 
 # Unpacks the package and runs the program inside it.
-xorcalc_add_test(package_test ${BASH}
-  ${PROJECT_SOURCE_DIR}/cmake/package_test.sh ${XORCALC_PACKAGE}
-  ${CPACK_OUTPUT_FILE_PREFIX} ${PROJECT_SOURCE_DIR}/calculator/program_test.sh
+xorcalc_add_bash_test(package_test ${PROJECT_SOURCE_DIR}/cmake/package_test.sh ${XORCALC_PACKAGE}
+  ${CPACK_OUTPUT_FILE_PREFIX} ${PROJECT_SOURCE_DIR}/tests/program_test.sh
   ${CMAKE_CROSSCOMPILING_EMULATOR})

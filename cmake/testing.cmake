@@ -28,18 +28,32 @@ if(XORCALC_TESTS)
   include(GoogleTest)
 endif()
 
-# Tests of a cross build run under its emulator. Wine is started once for
-# all of them, since its first start takes seconds.
-set(emulator "")
-if(CMAKE_CROSSCOMPILING_EMULATOR)
-  list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 emulator)
-  get_filename_component(emulator "${emulator}" NAME)
+# The shell-script tests run in bash, with coreutils. On Windows that must be
+# a bash that runs Windows programs, such as Git's: WSL's bash in System32
+# runs Linux ones.
+find_program(BASH bash)
+if(CMAKE_HOST_WIN32 AND BASH MATCHES "[Ss][Yy][Ss][Tt][Ee][Mm]32")
+  unset(BASH CACHE)
+  find_program(BASH bash NO_SYSTEM_ENVIRONMENT_PATH NO_CMAKE_SYSTEM_PATH
+    HINTS "$ENV{ProgramFiles}/Git/bin")
 endif()
-if(emulator STREQUAL "wine")
+if(NOT BASH)
+  message(STATUS "No bash found: the tests written in bash are left out")
+endif()
+
+# The name of a cross build's emulator (wine, qemu-aarch64), or empty. Tests
+# of a cross build run under it; Wine is started once for all of them, since
+# its first start takes seconds.
+set(XORCALC_EMULATOR "")
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 XORCALC_EMULATOR)
+  get_filename_component(XORCALC_EMULATOR "${XORCALC_EMULATOR}" NAME)
+endif()
+if(XORCALC_EMULATOR STREQUAL "wine")
   # The first start makes the prefix, which can take a minute on a slow
   # machine.
-  add_test(NAME wine_start COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/wine.sh start)
-  add_test(NAME wine_stop COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/wine.sh stop)
+  add_test(NAME wine_start COMMAND ${BASH} ${PROJECT_SOURCE_DIR}/cmake/wine.sh start)
+  add_test(NAME wine_stop COMMAND ${BASH} ${PROJECT_SOURCE_DIR}/cmake/wine.sh stop)
   set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
   set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
   # Every test under Wine runs in the build's own Wine prefix, and its server,
@@ -61,7 +75,7 @@ set(XORCALC_TEST_TIMEOUT 60)
 function(xorcalc_add_test name)
   add_test(NAME ${name} COMMAND ${ARGN})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${XORCALC_TEST_TIMEOUT})
-  if(emulator STREQUAL "wine")
+  if(XORCALC_EMULATOR STREQUAL "wine")
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine
       ENVIRONMENT "${wine_environment}")
   endif()
@@ -78,15 +92,13 @@ function(xorcalc_add_gtest target)
   endif()
 endfunction()
 
-# The program test drives xorcalc through pipes from bash and coreutils. On
-# Windows that must be a bash that runs Windows programs, such as Git's:
-# WSL's bash in System32 runs Linux ones.
-find_program(BASH bash)
-if(CMAKE_HOST_WIN32 AND BASH MATCHES "[Ss][Yy][Ss][Tt][Ee][Mm]32")
-  unset(BASH CACHE)
-  find_program(BASH bash NO_SYSTEM_ENVIRONMENT_PATH NO_CMAKE_SYSTEM_PATH
-    HINTS "$ENV{ProgramFiles}/Git/bin")
-endif()
+# Registers a test written in bash: `script` with its arguments.
+function(xorcalc_add_bash_test name script)
+  if(BASH)
+    xorcalc_add_test(${name} ${BASH} ${script} ${ARGN})
+  endif()
+endfunction()
+
 if(WIN32)
   set(XORCALC_LINE_END crlf)
 else()

@@ -104,14 +104,18 @@ void Dialogue::drop_pending_line() {
   }
 }
 
-// The loops below need no bounds check: the byte after the input is a NUL,
-// which is neither white space nor a digit, and stops them at the end. That
-// makes the benchmark's batch 1.19 times as fast.
+void Dialogue::end() {
+  if (output_is_console_) {
+    static constexpr std::string_view kLineEnd = "\n";
+    end_message(copy(kLineEnd, make_room()));
+  }
+  flush();
+}
 
 int Dialogue::skip_white_space() {
   do {
     char* next = next_;
-    while (kWhiteSpace[byte(next)]) ++next;
+    while (next != end_ && kWhiteSpace[byte(next)]) ++next;
     next_ = next;
   } while (next_ == end_ && refill());
   return peek();
@@ -140,7 +144,8 @@ bool Dialogue::read_number(std::int32_t& target) {
   const auto& digits = kDigitValues<Base>;
   do {
     char* next = next_;
-    for (int digit = 0; (digit = digits[byte(next)]) != kNotADigit; ++next) {
+    for (int digit = 0;
+         next != end_ && (digit = digits[byte(next)]) != kNotADigit; ++next) {
       value = value * Base + static_cast<std::uint32_t>(digit);
     }
     have_digit = have_digit || next != next_;
@@ -165,7 +170,6 @@ bool Dialogue::refill(Awaited awaited) {
   }
   next_ = input_;
   end_ = input_ + got;
-  *end_ = '\0';
   return true;
 }
 

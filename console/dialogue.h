@@ -43,6 +43,11 @@ class Dialogue {
   /// Discards input up to and including the next line feed.
   void drop_pending_line();
 
+  /// Ends the dialogue: writes what is pending and, on a console, ends the
+  /// last line, so that what comes after the program starts on a line of its
+  /// own. Files and pipes get exactly the dialogue.
+  void end();
+
  private:
   static constexpr int kEndOfInput = -1;
   static constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
@@ -77,7 +82,7 @@ class Dialogue {
   char* next_;
   char* end_;
   std::size_t output_size_ = 0;
-  char input_[kBufferSize + 1] = {};  // and a NUL after the last byte read
+  char input_[kBufferSize];
   char output_[kBufferSize];
 };
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "console/memory_streams.h"
+#include "testing/expected_texts.h"
+#include "testing/memory_streams.h"
 
 namespace {
 
@@ -105,6 +106,43 @@ TEST(DialogueReads, KeepDigitsOfANumberLongerThanTheBuffer) {
   char next = 0;
   EXPECT_TRUE(dialogue.read_character(next));
   EXPECT_EQ(next, ' ');
+}
+
+TEST(DialogueReads, TakeEntriesAcrossTheEndOfAFullBuffer) {
+  // The first read fills the input buffer, its last bytes `end`; the next
+  // read brings `next`.
+  constexpr std::size_t kBuffer = std::size_t{64} * 1024;
+  struct Case {
+    std::string end;
+    std::string next;
+    std::vector<std::int32_t> entries;
+    std::string pending;
+  };
+  const Case cases[] = {
+      {"12", " 34", {0x12, 0x34}, ""},
+      {"1", "2 3", {0x12, 3}, ""},
+      {"7", "", {7}, ""},
+      {"7", "z", {7}, "z"},
+      {"-", "1", {-1}, ""},
+      {"0", "x1a", {0x1a}, ""},
+      {"0x", "1a", {0x1a}, ""},
+      {"5 ", "6", {5, 6}, ""},
+      {"ff", "\nz", {0xff}, "z"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("\"" + c.end + "\" then \"" + c.next + "\"");
+    const std::string full = std::string(kBuffer - c.end.size(), ' ') + c.end;
+    MemoryStreams streams({full, c.next});
+    Dialogue dialogue(streams);
+    std::vector<std::int32_t> entries;
+    for (std::int32_t entry = 0; dialogue.read_hexadecimal(entry);) {
+      entries.push_back(entry);
+    }
+    std::string pending;
+    for (char next = 0; dialogue.read_character(next);) pending += next;
+    EXPECT_EQ(entries, c.entries);
+    EXPECT_EQ(pending, c.pending);
+  }
 }
 
 TEST(DialogueReads, ReadCharacterTakesWhiteSpaceAndFailsAtTheEnd) {
@@ -252,6 +290,69 @@ TEST(DialogueWrites, ElsewhereOutputIsGatheredIntoLargeWrites) {
   }
   EXPECT_EQ(streams.output.size(), 100000U * 4);
   EXPECT_EQ(streams.output.substr(0, 8), "k=1\nk=1\n");
+}
+
+TEST(DialogueWrites, MessagesEndingAtTheLastByteOfTheBufferGoOutWhole) {
+  // The output buffer filled to `short_by` bytes before its end, then each
+  // message, k at its longest: nothing is lost, and no write is larger than
+  // the buffer.
+  constexpr std::size_t kBuffer = std::size_t{64} * 1024;
+  const std::string four = "k=1\n";
+  const std::string five = "k=10\n";
+  struct Last {
+    void (*write)(Dialogue&);
+    std::string bytes;
+  };
+  const Last lasts[] = {
+      {[](Dialogue& d) { d.write(Message::banner); }, text(Message::banner)},
+      {[](Dialogue& d) { d.write(Message::calculation_prompt); },
+       text(Message::calculation_prompt)},
+      {[](Dialogue& d) { d.write(Message::running_line, 0xff); },
+       with_k(Message::running_line, "ff")},
+      {[](Dialogue& d) { d.write(Message::result_line, 0xff); },
+       with_k(Message::result_line, "ff")},
+      {[](Dialogue& d) { d.write(Message::choice_menu); },
+       text(Message::choice_menu)},
+      {[](Dialogue& d) { d.write(Message::farewell); }, text(Message::farewell)},
+      {[](Dialogue& d) { d.write(Message::exit_prompt); },
+       text(Message::exit_prompt)},
+  };
+  for (std::size_t short_by = 0; short_by < 80; ++short_by) {
+    for (const Last& last : lasts) {
+      SCOPED_TRACE(std::to_string(short_by) + " bytes short, then " +
+                   testing::PrintToString(last.bytes));
+      MemoryStreams streams({});
+      std::string expected;
+      {
+        Dialogue dialogue(streams);
+        // Lines of five bytes, then of four, fill it exactly.
+        const std::size_t fill = kBuffer - short_by;
+        for (std::size_t i = 0; i < fill % 4; ++i) {
+          dialogue.write(Message::running_line, 0x10);
+          expected += five;
+        }
+        for (std::size_t i = 0; i < (fill - fill % 4 * 5) / 4; ++i) {
+          dialogue.write(Message::running_line, 1);
+          expected += four;
+        }
+        last.write(dialogue);
+        expected += last.bytes;
+      }
+      EXPECT_EQ(streams.output, expected);
+      EXPECT_LE(streams.largest_write, kBuffer);
+    }
+  }
+}
+
+TEST(DialogueWrites, TheEndEndsTheLastLineOnAConsoleOnly) {
+  for (const bool console : {false, true}) {
+    MemoryStreams streams({}, console);
+    Dialogue dialogue(streams);
+    dialogue.write(Message::exit_prompt);
+    dialogue.end();
+    EXPECT_EQ(streams.output, std::string(message_text(Message::exit_prompt)) +
+                                  (console ? "\n" : ""));
+  }
 }
 
 TEST(DialogueWrites, OutputThatCannotBeWrittenEndsTheInput) {

@@ -1,49 +1,50 @@
 #include "console/messages.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <string>
 
+#include "testing/converted.h"
+
 namespace {
 
-// The GBK bytes of UTF-8 text, as the platform's converter makes them.
-std::string to_gbk(const std::string& utf8) {
-  iconv_t converter = iconv_open("GBK", "UTF-8");
-  // iconv reports failure as the handle -1.
-  const auto failed = reinterpret_cast<iconv_t>(-1);  // NOLINT
-  EXPECT_NE(converter, failed);
-  std::string in = utf8;
-  std::string out(in.size() * 2, '\0');
-  char* in_next = in.data();
-  char* out_next = out.data();
-  std::size_t in_left = in.size();
-  std::size_t out_left = out.size();
-  EXPECT_NE(iconv(converter, &in_next, &in_left, &out_next, &out_left),
-            static_cast<std::size_t>(-1));
-  iconv_close(converter);
-  out.resize(out.size() - out_left);
-  return out;
-}
+struct Text {
+  std::string_view gbk;
+  std::string utf8;
+};
+
+const Text kTexts[] = {
+    {message_text(Message::banner), "作者：vemo\n\n"},
+    {message_text(Message::calculation_prompt),
+     "异或计算器:\n初步设计20位异或，k为异或结果，按00结束异或:\ninput："},
+    {message_text(Message::running_line), "k=%x\n"},
+    {message_text(Message::result_line), "异或结果k=%x\n"},
+    {message_text(Message::choice_menu), "选择：1.退出，2.重新开始\n选择："},
+    {message_text(Message::farewell), "谢谢使用\n"},
+    {message_text(Message::exit_prompt), "请按任何键退出："},
+    {kUsage,
+     "用法：xorcalc [-h | --help | --version]\n"
+     "\n"
+     "交互式异或计算器。输入十六进制数，xorcalc 把每个数的低 8 位依次\n"
+     "与累计值 k 做异或，每输入一个数就显示一次 k。输入零（00）或输满\n"
+     "二十个数时，本次计算结束并显示结果；然后输入 1 退出，输入 2 重新\n"
+     "开始。退出前，xorcalc 还会等用户再按一个键。输入结束时（终端上按\n"
+     "Ctrl-D，Windows 控制台上按 Ctrl-Z 再按 Enter），程序不再等待，直接\n"
+     "运行到结束。\n"
+     "\n"
+     "选项：\n"
+     "  -h, --help   显示本帮助后退出\n"
+     "  --version    显示版本号后退出\n"
+     "其他参数一律忽略。\n"
+     "\n"
+     "退出状态：正常结束时为 0，无法写出输出时为 1。\n"},
+    {kOutputFailed, "xorcalc: 无法写入标准输出\n"},
+};
 
 TEST(Messages, AreTheChineseTextsInGbk) {
-  struct Case {
-    Message message;
-    std::string utf8;
-  };
-  const Case cases[] = {
-      {Message::banner, "作者：vemo\n\n"},
-      {Message::calculation_prompt,
-       "异或计算器:\n初步设计20位异或，k为异或结果，按00结束异或:\ninput："},
-      {Message::running_line, "k=%x\n"},
-      {Message::result_line, "异或结果k=%x\n"},
-      {Message::choice_menu, "选择：1.退出，2.重新开始\n选择："},
-      {Message::farewell, "谢谢使用\n"},
-      {Message::exit_prompt, "请按任何键退出："},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.utf8);
-    EXPECT_EQ(message_text(c.message), to_gbk(c.utf8));
+  for (const Text& text : kTexts) {
+    SCOPED_TRACE(text.utf8);
+    EXPECT_EQ(text.gbk, converted(text.utf8, "UTF-8", "GBK"));
   }
 }
 

@@ -10,13 +10,20 @@ namespace platform {
 
 inline constexpr int kInput = 0;
 inline constexpr int kOutput = 1;
+inline constexpr int kError = 2;
 
 /// True when the stream is a terminal or a console.
 bool is_console(int descriptor);
 
+/// True when the user's locale says that a terminal shows UTF-8. A console
+/// that shows the texts through its own characters, as Windows' does, needs
+/// no such conversion: there it is false.
+bool terminal_shows_utf8();
+
 /// One read or write call: the count it moved, or -1 with errno set.
 long long read_some(char* buffer, std::size_t size);
-long long write_some(const char* bytes, std::size_t size, bool to_console);
+long long write_some(int descriptor, const char* bytes, std::size_t size,
+                     bool to_console);
 
 /// After a call on `descriptor` failed: true when it may be made again, once
 /// this has waited until the stream is ready where that is what it lacked.
@@ -25,10 +32,6 @@ bool wait_to_retry(int descriptor);
 /// Reads the closing key: at a console a single keypress, with no Enter and
 /// no echo; elsewhere as read_input. 0 once input has ended.
 std::size_t read_single_key(char* buffer, std::size_t size);
-
-/// Reads what input there is, waiting for it and retrying calls that may be
-/// retried; 0 once input has ended or cannot be read. The same everywhere.
-std::size_t read_input(char* buffer, std::size_t size);
 
 }  // namespace platform
 

@@ -1,9 +1,15 @@
 #ifndef XORCALC_CONSOLE_STANDARD_STREAMS_H_
 #define XORCALC_CONSOLE_STANDARD_STREAMS_H_
 
+#include <cstddef>
+#include <string_view>
+
 #include "console/streams.h"
 
 /// The process's standard input and output, in the platform's text mode.
+/// The texts go out as GBK, except at a terminal whose locale shows UTF-8,
+/// which gets them in UTF-8, and at a Windows console, which gets its own
+/// characters.
 class StandardStreams final : public Streams {
  public:
   StandardStreams();
@@ -11,10 +17,32 @@ class StandardStreams final : public Streams {
   std::size_t read(char* buffer, std::size_t size) override;
   std::size_t read_key(char* buffer, std::size_t size) override;
   bool write(std::string_view bytes) override;
-  bool output_is_console() const override { return output_is_console_; }
+  bool output_is_console() const override { return output_.console; }
+
+  /// True once a write has failed for any reason but a reader that has gone,
+  /// which the program, as any filter, takes for the end of its job.
+  bool output_failed() const { return output_failed_; }
+
+  /// Writes a line to standard error, shown as standard output's texts are.
+  static void report(std::string_view line);
 
  private:
-  bool output_is_console_;
+  /// How one output stream shows the texts, decided once.
+  struct Output {
+    int descriptor;
+    bool console;
+    bool utf8;
+  };
+  static Output output_to(int descriptor);
+  /// Writes all of `bytes`; false, with errno set, once it cannot.
+  static bool write_to(const Output& output, std::string_view bytes);
+
+  Output output_;
+  bool output_failed_ = false;
 };
+
+/// Reads what standard input there is, waiting for it and retrying calls
+/// that may be retried; 0 once input has ended or cannot be read.
+std::size_t read_standard_input(char* buffer, std::size_t size);
 
 #endif  // XORCALC_CONSOLE_STANDARD_STREAMS_H_

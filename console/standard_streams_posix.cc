@@ -1,25 +1,74 @@
 // The standard streams on POSIX systems (Linux, macOS, the BSDs), and the
 // terminal's single-key mode for the closing key.
 
+#include <langinfo.h>
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <iterator>
+#include <string_view>
 
 #include "console/platform_streams.h"
+#include "console/standard_streams.h"
 
 bool platform::is_console(int descriptor) { return ::isatty(descriptor) != 0; }
+
+namespace {
+
+bool names_utf8(std::string_view codeset) {
+  constexpr auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  for (const std::string_view name : {"utf-8", "utf8"}) {
+    if (codeset.size() == name.size() &&
+        std::equal(name.begin(), name.end(), codeset.begin(),
+                   [&](char a, char b) { return a == lower(b); })) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The codeset part of a locale's name, as in zh_CN.UTF-8@latin.
+std::string_view codeset_in_name(std::string_view name) {
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return {};
+  name.remove_prefix(dot + 1);
+  return name.substr(0, name.find('@'));
+}
+
+}  // namespace
+
+// The locale as every C program reads it: LC_ALL, then LC_CTYPE, then LANG.
+// Where the locale named cannot be loaded (a static program on a system
+// without the C library's locale data, a locale that is not installed), its
+// name says what the terminal shows.
+bool platform::terminal_shows_utf8() {
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+    return names_utf8(::nl_langinfo(CODESET));
+  }
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* name = std::getenv(variable);
+    if (name != nullptr && *name != '\0') {
+      return names_utf8(codeset_in_name(name));
+    }
+  }
+  return false;
+}
 
 long long platform::read_some(char* buffer, std::size_t size) {
   return ::read(kInput, buffer, size);
 }
 
-long long platform::write_some(const char* bytes, std::size_t size,
-                               bool /*to_console*/) {
-  return ::write(kOutput, bytes, size);
+long long platform::write_some(int descriptor, const char* bytes,
+                               std::size_t size, bool /*to_console*/) {
+  return ::write(descriptor, bytes, size);
 }
 
 // A call interrupted by a signal is made again. So is one on a stream left
@@ -55,9 +104,12 @@ sigset_t only(int signal) {
   return set;
 }
 
-// Sets the terminal's modes also from the background, where a stopped job
-// puts the terminal back: the change must not itself stop the process.
+// Sets the terminal's modes, from the foreground only: in the background the
+// terminal and its settings are the foreground job's, such as a shell's line
+// editor. SIGTTOU is held, so that the change, also from a handler, cannot
+// itself stop the process.
 void set_modes(const termios& modes) {
+  if (::tcgetpgrp(kInput) != ::getpgrp()) return;
   const sigset_t output_stop = only(SIGTTOU);
   sigset_t before;
   ::sigprocmask(SIG_BLOCK, &output_stop, &before);
@@ -91,7 +143,7 @@ static void stop_in_line_mode(int signal) {
   (void)::raise(signal);  // stops here until SIGCONT
   ::sigprocmask(SIG_BLOCK, &just_this, nullptr);
   ::sigaction(signal, &ours, nullptr);
-  if (::tcgetpgrp(kInput) == ::getpgrp()) set_modes(single_key_modes);
+  set_modes(single_key_modes);
 }
 
 }  // extern "C"
@@ -191,5 +243,5 @@ class SingleKeyMode {
 // a terminal left non-blocking, must not fall back to the line mode.
 std::size_t platform::read_single_key(char* buffer, std::size_t size) {
   const SingleKeyMode single_key;
-  return read_input(buffer, size);
+  return read_standard_input(buffer, size);
 }

@@ -1,47 +1,69 @@
 #include "console/standard_streams.h"
 
-#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <string>
 
+#include "testing/process_state.h"
+
 namespace {
 
-void on_alarm(int /*signal*/) {}
+constexpr std::chrono::milliseconds kPatience{10000};
+
+// The child's end of a pipe that tells the test each interruption.
+int acknowledgements = -1;
+
+void acknowledge(int /*signal*/) {
+  if (write(acknowledgements, "!", 1) != 1) _exit(2);
+}
 
 // Runs `body` in a child whose standard input and output are pipes held by
-// the test, with a timer signal that interrupts blocked calls every 10 ms.
-// `parent` talks to the child through the pipes' other ends; the test
-// passes when `body` returns true.
+// the test; the test passes when `body` returns true. `parent` talks to the
+// child through the pipes' other ends, and calls `interrupt` to interrupt
+// the call the child sleeps in with a signal whose handler has no
+// SA_RESTART, so that the call fails with EINTR or returns short.
 template <typename Body, typename Parent>
 void expect_in_interrupted_child(Body body, Parent parent) {
   int to_child[2];
   int from_child[2];
+  int acknowledged[2];
   ASSERT_EQ(pipe(to_child), 0);
   ASSERT_EQ(pipe(from_child), 0);
+  ASSERT_EQ(pipe(acknowledged), 0);
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(to_child[0], 0);
     dup2(from_child[1], 1);
     close(to_child[1]);
     close(from_child[0]);
+    close(acknowledged[0]);
+    acknowledgements = acknowledged[1];
     struct sigaction action {};
-    action.sa_handler = on_alarm;  // and no SA_RESTART: calls fail with EINTR
+    action.sa_handler = acknowledge;
     sigaction(SIGALRM, &action, nullptr);
-    const itimerval every_10_ms{{0, 10000}, {0, 10000}};
-    setitimer(ITIMER_REAL, &every_10_ms, nullptr);
     _exit(body() ? 0 : 1);
   }
   close(to_child[0]);
   close(from_child[1]);
+  close(acknowledged[1]);
   (void)std::signal(SIGPIPE, SIG_IGN);  // a child that gave up fails the test
-  parent(to_child[1], from_child[0]);
+  const auto interrupt = [&] {
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_TRUE(wait_until_asleep(pid, kPatience));
+      kill(pid, SIGALRM);
+      char seen = 0;
+      ASSERT_EQ(read(acknowledged[0], &seen, 1), 1);
+    }
+  };
+  parent(to_child[1], from_child[0], interrupt);
   close(to_child[1]);
   close(from_child[0]);
+  close(acknowledged[0]);
   int status = 0;
   waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -55,8 +77,8 @@ TEST(StandardStreams, ReadsInterruptedBySignalsAreRetried) {
         const std::size_t got = streams.read(buffer, sizeof buffer);
         return std::string(buffer, got) == "12 34\n";
       },
-      [](int to_child, int /*from_child*/) {
-        usleep(100000);  // long enough for several interruptions
+      [](int to_child, int /*from_child*/, const auto& interrupt) {
+        interrupt();
         EXPECT_EQ(write(to_child, "12 34\n", 6), 6);
       });
 }
@@ -65,8 +87,8 @@ TEST(StandardStreams, WritesInterruptedBySignalsAreCompleted) {
   static const std::string kLarge(1 << 20, 'k');  // far more than a pipe holds
   expect_in_interrupted_child(
       [] { return StandardStreams().write(kLarge); },
-      [](int /*to_child*/, int from_child) {
-        usleep(100000);
+      [](int /*to_child*/, int from_child, const auto& interrupt) {
+        interrupt();
         std::string received;
         char buffer[65536];
         for (ssize_t got = 0;

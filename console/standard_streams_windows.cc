@@ -10,6 +10,7 @@
 #include <string>
 
 #include "console/platform_streams.h"
+#include "console/standard_streams.h"
 
 namespace {
 
@@ -20,12 +21,18 @@ HANDLE handle_of(int descriptor) {
 // A console shows the text through its own characters, UTF-16, so that it
 // reads as Chinese whatever its code page; its code page stays as the user
 // set it. The line end is CR LF, as text mode writes it.
-long long write_to_console(const char* bytes, std::size_t size) {
+long long write_to_console(int descriptor, const char* bytes,
+                           std::size_t size) {
   constexpr UINT kGbk = 936;
   const int length = static_cast<int>(size);
   std::wstring text(size, L'\0');
-  text.resize(static_cast<std::size_t>(
-      MultiByteToWideChar(kGbk, 0, bytes, length, text.data(), length)));
+  const int converted =
+      MultiByteToWideChar(kGbk, 0, bytes, length, text.data(), length);
+  if (converted == 0) {
+    errno = EILSEQ;  // no GBK conversion on this system
+    return -1;
+  }
+  text.resize(static_cast<std::size_t>(converted));
   std::wstring shown;
   shown.reserve(2 * text.size());  // room for a CR before every character
   for (const wchar_t c : text) {
@@ -33,8 +40,9 @@ long long write_to_console(const char* bytes, std::size_t size) {
     shown += c;
   }
   DWORD written = 0;
-  if (!WriteConsoleW(handle_of(platform::kOutput), shown.data(),
-                     static_cast<DWORD>(shown.size()), &written, nullptr) ||
+  if (WriteConsoleW(handle_of(descriptor), shown.data(),
+                    static_cast<DWORD>(shown.size()), &written,
+                    nullptr) == FALSE ||
       written != shown.size()) {
     errno = EIO;  // a console that can no longer be written to
     return -1;
@@ -72,17 +80,19 @@ bool is_modifier(WORD key) {
 
 bool platform::is_console(int descriptor) {
   DWORD mode = 0;
-  return GetConsoleMode(handle_of(descriptor), &mode) != 0;
+  return GetConsoleMode(handle_of(descriptor), &mode) != FALSE;
 }
+
+bool platform::terminal_shows_utf8() { return false; }
 
 long long platform::read_some(char* buffer, std::size_t size) {
   return _read(kInput, buffer, static_cast<unsigned>(size));
 }
 
-long long platform::write_some(const char* bytes, std::size_t size,
-                               bool to_console) {
-  if (to_console) return write_to_console(bytes, size);
-  return _write(kOutput, bytes, static_cast<unsigned>(size));
+long long platform::write_some(int descriptor, const char* bytes,
+                               std::size_t size, bool to_console) {
+  if (to_console) return write_to_console(descriptor, bytes, size);
+  return _write(descriptor, bytes, static_cast<unsigned>(size));
 }
 
 bool platform::wait_to_retry(int /*descriptor*/) { return errno == EINTR; }
@@ -93,9 +103,9 @@ bool platform::wait_to_retry(int /*descriptor*/) { return errno == EINTR; }
 // would wait for Enter. Ctrl-C is a key like any other here. A file or a
 // pipe is read as any other input.
 std::size_t platform::read_single_key(char* buffer, std::size_t size) {
-  const HANDLE input = handle_of(kInput);
-  if (!GetConsoleMode(input, &line_mode)) {
-    return read_input(buffer, size);
+  auto* const input = handle_of(kInput);
+  if (GetConsoleMode(input, &line_mode) == FALSE) {
+    return read_standard_input(buffer, size);
   }
   SetConsoleCtrlHandler(put_back_line_mode, TRUE);
   SetConsoleMode(input,
@@ -103,10 +113,10 @@ std::size_t platform::read_single_key(char* buffer, std::size_t size) {
   std::size_t got = 0;
   INPUT_RECORD event{};
   DWORD events = 0;
-  while (got == 0 && ReadConsoleInputW(input, &event, 1, &events) &&
+  while (got == 0 && ReadConsoleInputW(input, &event, 1, &events) != FALSE &&
          events == 1) {
     const KEY_EVENT_RECORD& key = event.Event.KeyEvent;
-    if (event.EventType != KEY_EVENT || !key.bKeyDown ||
+    if (event.EventType != KEY_EVENT || key.bKeyDown == FALSE ||
         is_modifier(key.wVirtualKeyCode)) {
       continue;
     }

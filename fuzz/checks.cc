@@ -5,10 +5,10 @@
 #include <sstream>
 #include <vector>
 
-#include "calculator/run_in_memory.h"
+#include "testing/run_in_memory.h"
 #include "console/dialogue.h"
-#include "console/expected_texts.h"
-#include "console/memory_streams.h"
+#include "testing/expected_texts.h"
+#include "testing/memory_streams.h"
 
 namespace {
 
@@ -237,7 +237,9 @@ std::string check_dialogue(std::string_view input) {
     return "read again after the end of input";
 
   MemoryStreams console({std::string(input)}, /*console=*/true);
-  if (run_in_memory(console) != output) return "a console sees other output";
+  if (run_in_memory(console) != output + "\n") {
+    return "a console sees other output than its last line ended";
+  }
   // Byte by byte costs a read call each, so only for inputs of typed size.
   if (input.size() <= 4096) {
     MemoryStreams byte_by_byte(MemoryStreams::byte_by_byte(input));

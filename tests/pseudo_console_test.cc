@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "console/expected_texts.h"
+#include "testing/expected_texts.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/expected_texts.h"
+#include "testing/expected_texts.h"
 
 namespace {
 

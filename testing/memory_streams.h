@@ -1,5 +1,5 @@
-#ifndef XORCALC_CONSOLE_MEMORY_STREAMS_H_
-#define XORCALC_CONSOLE_MEMORY_STREAMS_H_
+#ifndef XORCALC_TESTING_MEMORY_STREAMS_H_
+#define XORCALC_TESTING_MEMORY_STREAMS_H_
 
 #include <algorithm>
 #include <cstdint>
@@ -14,7 +14,7 @@
 /// each read takes from the next of `reads` (an empty one stands for the end
 /// of input typed at a console), and input is exhausted after the last one.
 /// Everything written is kept, with how much had been written when each read
-/// began.
+/// began, the largest write, and what was called after a write failed.
 class MemoryStreams final : public Streams {
  public:
   explicit MemoryStreams(std::vector<std::string> reads, bool console = false)
@@ -28,6 +28,7 @@ class MemoryStreams final : public Streams {
   }
 
   std::size_t read(char* buffer, std::size_t size) override {
+    if (failed_writes > 0) ++calls_after_failure;
     written_at_read.push_back(output.size());
     if (current_ == reads_.size()) return 0;
     const std::string& chunk = reads_[current_];
@@ -47,8 +48,13 @@ class MemoryStreams final : public Streams {
   }
 
   bool write(std::string_view bytes) override {
+    if (failed_writes > 0) ++calls_after_failure;
     ++writes;
-    if (output.size() + bytes.size() > output_limit) return false;
+    largest_write = std::max(largest_write, bytes.size());
+    if (output.size() + bytes.size() > output_limit) {
+      ++failed_writes;
+      return false;
+    }
     output.append(bytes);
     return true;
   }
@@ -61,6 +67,9 @@ class MemoryStreams final : public Streams {
   std::size_t output_limit = SIZE_MAX;
   std::vector<std::size_t> written_at_read;
   std::size_t key_reads = 0;
+  std::size_t largest_write = 0;
+  std::size_t failed_writes = 0;
+  std::size_t calls_after_failure = 0;
 
  private:
   std::vector<std::string> reads_;
@@ -69,4 +78,4 @@ class MemoryStreams final : public Streams {
   bool console_;
 };
 
-#endif  // XORCALC_CONSOLE_MEMORY_STREAMS_H_
+#endif  // XORCALC_TESTING_MEMORY_STREAMS_H_

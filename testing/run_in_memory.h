@@ -1,0 +1,20 @@
+#ifndef XORCALC_TESTING_RUN_IN_MEMORY_H_
+#define XORCALC_TESTING_RUN_IN_MEMORY_H_
+
+#include <string>
+
+#include "calculator/calculator.h"
+#include "testing/memory_streams.h"
+
+/// Runs the whole calculator over `streams`, as main does, and returns all it
+/// wrote once the dialogue has ended.
+inline std::string run_in_memory(MemoryStreams& streams) {
+  {
+    Dialogue dialogue(streams);
+    run_calculator(dialogue);
+    dialogue.end();
+  }
+  return streams.output;
+}
+
+#endif  // XORCALC_TESTING_RUN_IN_MEMORY_H_

@@ -1,0 +1,45 @@
+#ifndef XORCALC_TESTS_JOB_CONTROL_SHELL_H_
+#define XORCALC_TESTS_JOB_CONTROL_SHELL_H_
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+/// Stands in for an interactive shell with job control, such as bash, for
+/// the tests that run the program at a terminal. In a child process it leads
+/// a session whose controlling terminal is the test's pseudo-terminal,
+/// starts the program as a job in the foreground, takes the terminal back
+/// whenever the job stops, reports each change of the job's state, and on
+/// the test's word puts the job back in the foreground, as `fg` does.
+class JobControlShell {
+ public:
+  /// `start_job` runs in the job's process, with the terminal as its three
+  /// standard streams, and starts the program there.
+  JobControlShell(int terminal, const std::function<void()>& start_job);
+  /// Ends the shell; the job, if it still runs, is the test's to end.
+  ~JobControlShell();
+  JobControlShell(const JobControlShell&) = delete;
+  JobControlShell& operator=(const JobControlShell&) = delete;
+
+  pid_t job() const { return job_; }
+
+  /// The job's next change of state, as waitpid reports it (stopped or
+  /// ended), or nothing if none comes within `patience`.
+  std::optional<int> next_change(std::chrono::milliseconds patience) const;
+
+  /// As `fg`: gives the stopped job the terminal and continues it.
+  void resume_in_foreground() const;
+
+ private:
+  [[noreturn]] static void run(int terminal, int commands, int reports,
+                               const std::function<void()>& start_job);
+
+  pid_t shell_ = -1;
+  pid_t job_ = -1;
+  int to_shell_ = -1;
+  int from_shell_ = -1;
+};
+
+#endif  // XORCALC_TESTS_JOB_CONTROL_SHELL_H_

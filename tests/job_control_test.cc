@@ -1,0 +1,89 @@
+// The built program at the exit prompt as a job of a shell with job control:
+// stopped, continued in the foreground or the background, and ended while
+// stopped. A job in the background never touches the terminal's settings,
+// which are then the foreground's, such as a shell's line editor.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "tests/running_program.h"
+
+namespace {
+
+// Stopped at the exit prompt, as Ctrl-Z at a shell's terminal does.
+void stop_at_the_exit_prompt(Program& program) {
+  EXPECT_TRUE(program.in_single_key_mode());
+  program.send(SIGTSTP);
+  EXPECT_EQ(program.ending(), "stopped " + std::to_string(SIGTSTP));
+  program.expect_terminal_as_before();
+}
+
+TEST(ProgramAsAJob, PutsTheTerminalBackWhileStoppedAndWaitsOnOnceContinued) {
+  // Stopped once or twice at the same prompt, on a terminal that blocks or
+  // one left non-blocking.
+  for (const Over over : {Over::echoing_terminal, Over::nonblocking_terminal}) {
+    for (const int stops : {1, 2}) {
+      SCOPED_TRACE(std::to_string(stops) + " stops" +
+                   (over == Over::echoing_terminal ? "" : ", non-blocking"));
+      Program program(over);
+      reach_the_exit_prompt(program, "");
+      for (int i = 0; i < stops; ++i) {
+        stop_at_the_exit_prompt(program);
+        program.continue_in_foreground();
+      }
+      expect_ended_by(program, "q");
+    }
+  }
+}
+
+// The settings of a shell's line editor, as readline sets them while it
+// reads the next command: neither the program's line mode nor its wait.
+termios shell_modes(const Program& program) {
+  termios modes = program.modes_before();
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
+}
+
+TEST(ProgramAsAJob, StopsAgainUntouchedWhenContinuedInTheBackground) {
+  // As `bg`: continued while the shell keeps the terminal, its read stops
+  // it again (SIGTTIN), leaving the shell's settings, until `fg`.
+  Program program(Over::echoing_terminal);
+  reach_the_exit_prompt(program, "");
+  stop_at_the_exit_prompt(program);
+  const termios shell = shell_modes(program);
+  program.set_terminal_modes(shell);
+  program.send(SIGCONT);
+  EXPECT_EQ(program.ending(), "stopped " + std::to_string(SIGTTIN));
+  program.expect_terminal_modes(shell);
+  program.set_terminal_modes(program.modes_before());
+  program.continue_in_foreground();
+  expect_ended_by(program, "q");
+}
+
+TEST(ProgramAsAJob, EndsUntouchedWhenTerminatedWhileStopped) {
+  // As a shell ends a stopped job, `kill %1`: SIGTERM, then SIGCONT; at
+  // once, or once it has been continued in the background and stopped
+  // again there.
+  for (const bool continued_in_the_background : {false, true}) {
+    SCOPED_TRACE(continued_in_the_background ? "after bg" : "stopped");
+    Program program(Over::echoing_terminal);
+    reach_the_exit_prompt(program, "");
+    stop_at_the_exit_prompt(program);
+    const termios shell = shell_modes(program);
+    program.set_terminal_modes(shell);
+    if (continued_in_the_background) {
+      program.send(SIGCONT);
+      EXPECT_EQ(program.ending(), "stopped " + std::to_string(SIGTTIN));
+    }
+    program.send(SIGTERM);
+    program.send(SIGCONT);
+    EXPECT_EQ(program.ending(), "signal " + std::to_string(SIGTERM));
+    program.expect_terminal_modes(shell);
+  }
+}
+
+}  // namespace

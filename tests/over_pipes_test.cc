@@ -1,0 +1,157 @@
+// The built program through pipes and files, as another program drives it,
+// and on streams that fail.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "console/messages.h"
+#include "testing/expected_texts.h"
+#include "tests/running_program.h"
+
+namespace {
+
+TEST(ProgramOverPipes, ShowsEachPromptBeforeWaiting) {
+  for (const Over over : {Over::pipes, Over::nonblocking_pipes}) {
+    Program program(over);
+    expect_typical_use(program);
+  }
+}
+
+TEST(ProgramOverPipes, EndsWithoutWaitingWhenInputEnds) {
+  struct Case {
+    const char* name;
+    std::string typed;  // before input ends
+    std::string shown;  // after the opening
+  };
+  const std::string exit_prompt = text(Message::exit_prompt);
+  const Case cases[] = {
+      {"at the first prompt", "", kExhausted.substr(kOpening.size())},
+      {"among the entries", "12 34",
+       with_k(Message::running_line, "12") +
+           with_k(Message::running_line, "26") +
+           with_k(Message::result_line, "26") + text(Message::choice_menu) +
+           exit_prompt},
+      {"at the exit prompt", "0\n1\n",
+       with_k(Message::result_line, "0") + text(Message::choice_menu) +
+           text(Message::farewell) + exit_prompt},
+  };
+  for (const Over over : {Over::pipes, Over::nonblocking_pipes}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) +
+                   (over == Over::pipes ? "" : ", non-blocking"));
+      Program program(over);
+      EXPECT_EQ(program.screen(kOpening.size()), kOpening);
+      program.type(c.typed);
+      program.close_input();
+      EXPECT_EQ(program.ending(), "exit 0");
+      EXPECT_EQ(program.rest_of_screen(), c.shown);
+    }
+  }
+}
+
+TEST(ProgramOverPipes, WaitsForASlowReaderOnOutputLeftNonBlocking) {
+  // Far more output than the pipe holds, read only once the program waits
+  // for its reader, so that it finds its output full again and again.
+  constexpr int kCalculations = 10000;
+  std::string input;
+  std::string expected = text(Message::banner);
+  for (int i = 0; i < kCalculations; ++i) {
+    input += "1 0 2\n";
+    expected += text(Message::calculation_prompt) +
+                with_k(Message::running_line, "1") +
+                with_k(Message::result_line, "1") + text(Message::choice_menu);
+  }
+  input += "0\n1\n";
+  expected += text(Message::calculation_prompt) +
+              with_k(Message::result_line, "0") + text(Message::choice_menu) +
+              text(Message::farewell) + text(Message::exit_prompt);
+
+  Program program(Over::nonblocking_pipes);
+  program.type(input);  // fits into the input pipe whole
+  program.close_input();
+  EXPECT_TRUE(program.blocked());
+  EXPECT_EQ(program.screen(expected.size() + 1), expected);
+  EXPECT_EQ(program.ending(), "exit 0");
+}
+
+TEST(ProgramOverPipes, RunsWithAStackLimitOf16KiB) {
+  // The limit with which cat and true still run.
+  Program program(Over::pipes, {.stack_kib = 16});
+  expect_typical_use(program);
+}
+
+TEST(ProgramOverPipes, AnswersTheOptionsPeopleTryFirstAndIgnoresTheRest) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {{"--help"}, std::string(kUsage)},
+      {{"-h"}, std::string(kUsage)},
+      {{"--version"}, "xorcalc " XORCALC_VERSION "\n"},
+      {{"--version", "--help"}, "xorcalc " XORCALC_VERSION "\n"},
+      {{"foo"}, kExhausted},
+      {{"-x", "--help"}, kExhausted},
+  };
+  // Over pipes, also where the locale is UTF-8: bytes that a script reads
+  // never change.
+  for (const char* locale : {"C", "C.UTF-8"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.arguments[0] + " in " + locale);
+      Program program(Over::pipes, {.arguments = c.arguments, .locale = locale});
+      program.close_input();
+      EXPECT_EQ(program.ending(), "exit 0");
+      EXPECT_EQ(program.rest_of_screen(), c.shown);
+    }
+  }
+}
+
+TEST(ProgramOnBrokenStreams, TakesUnreadableInputForExhausted) {
+  for (const Over over : {Over::closed_input, Over::directory_input}) {
+    Program program(over);
+    EXPECT_EQ(program.screen(kExhausted.size() + 1), kExhausted);
+    EXPECT_EQ(program.ending(), "exit 0");
+  }
+}
+
+TEST(ProgramOnBrokenStreams, ReportsOutputThatCannotBeWritten) {
+  const int full = open("/dev/full", O_WRONLY);
+  if (full < 0) {
+    GTEST_SKIP() << "/dev/full cannot be written here (macOS has none)";
+  }
+  close(full);
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{}, {"--help"}, {"--version"}}) {
+    Program program(Over::full_output, {.arguments = arguments});
+    program.type_endlessly("0 2 ");
+    EXPECT_EQ(program.ending(), "exit 1");
+    EXPECT_EQ(program.errors(), kOutputFailed);
+  }
+}
+
+TEST(ProgramOnBrokenStreams, EndsPromptlyWhenItsReaderHasGone) {
+  // As `xorcalc | head -c 10` with endless input: the broken pipe's signal
+  // ends it, or where that is ignored, the failed writes, silently.
+  struct Case {
+    bool broken_pipe_ignored;
+    std::string ending;
+  };
+  const Case cases[] = {{false, "signal " + std::to_string(SIGPIPE)},
+                        {true, "exit 0"}};
+  for (const Case& c : cases) {
+    Program program(Over::pipes,
+                    {.broken_pipe_ignored = c.broken_pipe_ignored});
+    EXPECT_FALSE(program.screen(10).empty());
+    program.close_output();
+    program.type_endlessly("0 2 ");
+    EXPECT_EQ(program.ending(), c.ending);
+    EXPECT_EQ(program.errors(), "");
+  }
+}
+
+}  // namespace

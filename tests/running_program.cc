@@ -1,0 +1,367 @@
+#include "tests/running_program.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <iterator>
+
+#include "testing/converted.h"
+#include "testing/expected_texts.h"
+#include "testing/process_state.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+/// What a terminal shows for a status that waitpid reported.
+std::string described(int status) {
+  if (WIFEXITED(status)) return "exit " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
+  if (WIFSTOPPED(status)) return "stopped " + std::to_string(WSTOPSIG(status));
+  return "status " + std::to_string(status);
+}
+
+}  // namespace
+
+Program::Program(Over over, Start start)
+    : over_(over), start_(std::move(start)) {
+  (void)std::signal(SIGPIPE, SIG_IGN);
+  if (over == Over::terminal || over == Over::echoing_terminal ||
+      over == Over::nonblocking_terminal) {
+    start_at_a_terminal(over);
+  } else {
+    start_over_pipes(over);
+  }
+}
+
+Program::~Program() {
+  if (pid_ > 0 && !ended_) {
+    kill(pid_, SIGKILL);
+    if (!shell_) waitpid(pid_, nullptr, 0);
+  }
+  shell_.reset();
+  close(input_);
+  close(output_);
+  close(errors_);
+  close(terminal_);
+}
+
+void Program::type(std::string_view keys) const {
+  EXPECT_EQ(write(input_, keys.data(), keys.size()),
+            static_cast<ssize_t>(keys.size()));
+}
+
+void Program::type_endlessly(std::string_view keys) {
+  fcntl(input_, F_SETFL, O_NONBLOCK);
+  const auto deadline = steady_clock::now() + kPatience;
+  while (!has_ended() && steady_clock::now() < deadline) {
+    if (write(input_, keys.data(), keys.size()) < 0) usleep(1000);
+  }
+}
+
+void Program::close_input() {
+  close(input_);
+  input_ = -1;
+}
+
+void Program::close_output() {
+  close(output_);
+  output_ = -1;
+}
+
+std::string Program::screen(std::size_t expected, milliseconds time) const {
+  std::string shown;
+  const auto deadline = steady_clock::now() + time;
+  while (shown.size() < expected) {
+    const auto left =
+        std::chrono::duration_cast<milliseconds>(deadline - steady_clock::now());
+    if (left.count() <= 0 || !readable(output_, left)) break;
+    char buffer[4096];
+    const ssize_t got = read(output_, buffer, sizeof buffer);
+    if (got <= 0) break;  // the program has closed its end
+    shown.append(buffer, static_cast<std::size_t>(got));
+  }
+  return shown;
+}
+
+namespace {
+
+// What can be read from `descriptor` without waiting.
+std::string available(int descriptor) {
+  std::string shown;
+  char buffer[4096];
+  for (ssize_t got = 0; readable(descriptor, milliseconds(0)) &&
+                        (got = read(descriptor, buffer, sizeof buffer)) > 0;) {
+    shown.append(buffer, static_cast<std::size_t>(got));
+  }
+  return shown;
+}
+
+}  // namespace
+
+std::string Program::rest_of_screen() const { return available(output_); }
+
+std::string Program::errors() const { return available(errors_); }
+
+bool Program::blocked() {
+  const auto deadline = steady_clock::now() + kPatience;
+  while (process_state(pid_) != 'S') {
+    if (has_ended() || steady_clock::now() > deadline) return false;
+    usleep(1000);
+  }
+  return true;
+}
+
+bool Program::waiting() {
+  return blocked() && rest_of_screen().empty() && !has_ended();
+}
+
+bool Program::in_single_key_mode(termios* modes) const {
+  const auto deadline = steady_clock::now() + kPatience;
+  termios now = terminal_modes();
+  while ((now.c_lflag & ICANON) != 0) {
+    if (steady_clock::now() > deadline) return false;
+    usleep(1000);
+    now = terminal_modes();
+  }
+  if (modes != nullptr) *modes = now;
+  return true;
+}
+
+termios Program::terminal_modes() const {
+  termios modes{};
+  EXPECT_EQ(tcgetattr(terminal_, &modes), 0);
+  return modes;
+}
+
+void Program::set_terminal_modes(const termios& modes) const {
+  EXPECT_EQ(tcsetattr(terminal_, TCSANOW, &modes), 0);
+}
+
+void Program::expect_terminal_modes(const termios& modes) const {
+  const termios now = terminal_modes();
+  EXPECT_EQ(now.c_iflag, modes.c_iflag);
+  EXPECT_EQ(now.c_oflag, modes.c_oflag);
+  EXPECT_EQ(now.c_cflag, modes.c_cflag);
+  EXPECT_EQ(now.c_lflag, modes.c_lflag);
+  EXPECT_EQ(cfgetispeed(&now), cfgetispeed(&modes));
+  EXPECT_EQ(cfgetospeed(&now), cfgetospeed(&modes));
+  EXPECT_TRUE(std::equal(std::begin(now.c_cc), std::end(now.c_cc),
+                         std::begin(modes.c_cc)));
+}
+
+std::string Program::left_unread() const {
+  termios raw = terminal_modes();
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(terminal_, TCSANOW, &raw);
+  std::string left;
+  char buffer[64];
+  for (ssize_t got = 0; (got = read(terminal_, buffer, sizeof buffer)) > 0;) {
+    left.append(buffer, static_cast<std::size_t>(got));
+  }
+  tcsetattr(terminal_, TCSANOW, &modes_before_);
+  return left;
+}
+
+void Program::send(int signal) const { kill(pid_, signal); }
+
+std::string Program::ending() {
+  if (shell_ && !ended_) {
+    std::optional<int> change = unreported_stop_;
+    unreported_stop_.reset();
+    if (!change) change = shell_->next_change(kPatience);
+    if (!change) return "running";
+    ended_ = !WIFSTOPPED(*change);
+    status_ = *change;
+    return described(status_);
+  }
+  const auto deadline = steady_clock::now() + kPatience;
+  while (!has_ended() && steady_clock::now() < deadline) usleep(10000);
+  return ended_ ? described(status_) : "running";
+}
+
+void Program::start_over_pipes(Over over) {
+  int to_program[2];
+  int from_program[2];
+  int errors[2];
+  EXPECT_EQ(pipe(to_program), 0);
+  EXPECT_EQ(pipe(from_program), 0);
+  EXPECT_EQ(pipe(errors), 0);
+  if (over == Over::nonblocking_pipes) {
+    fcntl(to_program[0], F_SETFL, O_NONBLOCK);
+    fcntl(from_program[1], F_SETFL, O_NONBLOCK);
+  }
+  if (over == Over::pipe_to_terminal) open_terminal(over);
+  pid_ = fork();
+  if (pid_ == 0) {
+    dup2(to_program[0], 0);
+    dup2(over == Over::pipe_to_terminal ? terminal_ : from_program[1], 1);
+    if (over == Over::closed_input) close(0);
+    if (over == Over::directory_input) dup2(open("/", O_RDONLY), 0);
+    if (over == Over::full_output) dup2(open("/dev/full", O_WRONLY), 1);
+    dup2(errors[1], 2);
+    close(to_program[1]);
+    close(from_program[0]);
+    close(errors[0]);
+    exec();
+  }
+  close(to_program[0]);
+  close(from_program[1]);
+  close(errors[1]);
+  errors_ = errors[0];
+  input_ = to_program[1];
+  if (over == Over::pipe_to_terminal) {
+    close(from_program[0]);
+  } else {
+    output_ = from_program[0];
+  }
+}
+
+void Program::open_terminal(Over over) {
+  // The POSIX calls, which the BSDs and macOS have as well as Linux.
+  output_ = posix_openpt(O_RDWR | O_NOCTTY);
+  EXPECT_GE(output_, 0);
+  EXPECT_EQ(grantpt(output_), 0);
+  EXPECT_EQ(unlockpt(output_), 0);
+  terminal_ = open(ptsname(output_), O_RDWR | O_NOCTTY);
+  // LF left as it is, and without echo the screen holds only what the
+  // program wrote.
+  termios modes = terminal_modes();
+  modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  if (over != Over::echoing_terminal && over != Over::nonblocking_terminal) {
+    modes.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  }
+  if (start_.terminal_minimum >= 0) {
+    modes.c_cc[VMIN] = static_cast<cc_t>(start_.terminal_minimum);
+  }
+  set_terminal_modes(modes);
+  if (over == Over::nonblocking_terminal) fcntl(terminal_, F_SETFL, O_NONBLOCK);
+  modes_before_ = terminal_modes();
+}
+
+void Program::start_at_a_terminal(Over over) {
+  open_terminal(over);
+  input_ = dup(output_);
+  shell_ = std::make_unique<JobControlShell>(terminal_, [this] {
+    close(output_);
+    close(input_);
+    exec();
+  });
+  pid_ = shell_->job();
+}
+
+// Sets up what the caller asked for, as a parent shell would, then starts
+// the program.
+void Program::exec() const {
+  (void)std::signal(SIGPIPE, start_.broken_pipe_ignored ? SIG_IGN : SIG_DFL);
+  if (start_.ignored_signal != 0) {
+    (void)std::signal(start_.ignored_signal, SIG_IGN);
+  }
+  if (start_.blocked_signal != 0) {
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, start_.blocked_signal);
+    sigprocmask(SIG_BLOCK, &blocked, nullptr);
+  }
+  const rlimit no_core{0, 0};  // SIGQUIT's default action dumps core
+  setrlimit(RLIMIT_CORE, &no_core);
+  if (start_.stack_kib != 0) {
+    const rlimit stack{start_.stack_kib * 1024, start_.stack_kib * 1024};
+    setrlimit(RLIMIT_STACK, &stack);
+  }
+  setenv("LC_ALL", start_.locale.c_str(), 1);
+  if (!start_.locale_path.empty()) {
+    setenv("LOCPATH", start_.locale_path.c_str(), 1);
+  }
+  std::vector<char*> argv = {const_cast<char*>(XORCALC_PATH)};
+  for (const std::string& argument : start_.arguments) {
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  }
+  argv.push_back(nullptr);
+  execv(XORCALC_PATH, argv.data());
+  _exit(127);
+}
+
+bool Program::has_ended() {
+  if (ended_) return true;
+  if (shell_) {
+    const std::optional<int> change = shell_->next_change(milliseconds(0));
+    if (change && WIFSTOPPED(*change)) {
+      unreported_stop_ = change;
+    } else if (change) {
+      ended_ = true;
+      status_ = *change;
+    }
+  } else if (waitpid(pid_, &status_, WNOHANG) == pid_) {
+    ended_ = true;
+  }
+  return ended_;
+}
+
+const std::string kOpening =
+    text(Message::banner) + text(Message::calculation_prompt);
+const std::string kExhausted = kOpening + with_k(Message::result_line, "0") +
+                               text(Message::choice_menu) +
+                               text(Message::exit_prompt);
+
+void expect_typical_use(Program& program, bool utf8) {
+  const auto shown = [utf8](const std::string& gbk) {
+    return utf8 ? gbk_as_utf8(gbk) : gbk;
+  };
+  EXPECT_EQ(program.screen(shown(kOpening).size()), shown(kOpening));
+  EXPECT_TRUE(program.waiting());
+
+  program.type("12 34 00\n");
+  const std::string results = shown(with_k(Message::running_line, "12") +
+                                    with_k(Message::running_line, "26") +
+                                    with_k(Message::result_line, "26") +
+                                    text(Message::choice_menu));
+  EXPECT_EQ(program.screen(results.size()), results);
+  EXPECT_TRUE(program.waiting());
+
+  program.type("1\n");
+  const std::string goodbye =
+      shown(text(Message::farewell) + text(Message::exit_prompt));
+  EXPECT_EQ(program.screen(goodbye.size()), goodbye);
+  EXPECT_TRUE(program.waiting());
+
+  program.type("\n");
+  EXPECT_EQ(program.ending(), "exit 0");
+  // At a terminal the program ends the prompt's line; elsewhere the output
+  // is the dialogue alone.
+  EXPECT_EQ(program.rest_of_screen(),
+            program.shows_on_a_terminal() ? "\n" : "");
+}
+
+void reach_the_exit_prompt(Program& program, std::string_view typed_ahead) {
+  EXPECT_EQ(program.screen(kOpening.size()), kOpening);
+  program.type("0\n");
+  const std::string results =
+      "0\n" + with_k(Message::result_line, "0") + text(Message::choice_menu);
+  EXPECT_EQ(program.screen(results.size()), results);
+  const std::string answer = "1\n" + std::string(typed_ahead);
+  program.type(answer);
+  // A key typed ahead ends the program at once, and with it the line.
+  const std::string goodbye = answer + text(Message::farewell) +
+                              text(Message::exit_prompt) +
+                              (typed_ahead.empty() ? "" : "\n");
+  EXPECT_EQ(program.screen(goodbye.size()), goodbye);
+}
+
+void expect_ended_by(Program& program, std::string_view key) {
+  EXPECT_TRUE(program.in_single_key_mode());
+  program.type(key);
+  EXPECT_EQ(program.ending(), "exit 0");
+  EXPECT_EQ(program.rest_of_screen(), "\n");
+  program.expect_terminal_as_before();
+  EXPECT_EQ(program.left_unread(), "");
+}

@@ -1,0 +1,150 @@
+#ifndef XORCALC_TESTS_RUNNING_PROGRAM_H_
+#define XORCALC_TESTS_RUNNING_PROGRAM_H_
+
+#include <sys/resource.h>
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/job_control_shell.h"
+#include "tests/patience.h"
+
+/// How the program's standard streams are set up.
+enum class Over {
+  terminal,              // a pseudo-terminal in line mode, without echo
+  echoing_terminal,      // the same, echoing what is typed, as a person's does
+  nonblocking_terminal,  // the echoing one, left non-blocking
+  pipe_to_terminal,      // input from a pipe, output to the terminal
+  pipes,                 // a pipe each way
+  nonblocking_pipes,     // the same, left non-blocking
+  closed_input,          // no standard input at all; output to a pipe
+  directory_input,       // a directory as standard input; output to a pipe
+  full_output,           // input from a pipe; output to /dev/full
+};
+
+/// What whoever starts the program may have set for it.
+struct Start {
+  std::vector<std::string> arguments{};
+  /// LC_ALL, and where the locales are (LOCPATH) when not the system's.
+  std::string locale = "C";
+  std::string locale_path{};
+  /// A signal ignored, as `trap '' INT` or nohup leave it, or blocked.
+  int ignored_signal = 0;
+  int blocked_signal = 0;
+  bool broken_pipe_ignored = false;
+  /// The terminal's VMIN in line mode, as `stty min 0` sets it.
+  int terminal_minimum = -1;
+  /// The stack limit, in KiB, as `ulimit -s` sets it.
+  rlim_t stack_kib = 0;
+};
+
+/// The program running in a child process, with the other ends of its
+/// streams held by the test. At a terminal it runs as a job of a
+/// JobControlShell.
+class Program {
+ public:
+  explicit Program(Over over, Start start = {});
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  void type(std::string_view keys) const;
+  /// Types `keys` over and over, as a file without end would, until the
+  /// program has ended or the time is up.
+  void type_endlessly(std::string_view keys);
+  void close_input();
+  void close_output();
+
+  /// Everything that appears within `time`, stopping early once `expected`
+  /// bytes have appeared.
+  std::string screen(std::size_t expected,
+                     std::chrono::milliseconds time = kPatience) const;
+  /// Once the program has ended: what it wrote that has not been read, and
+  /// what it wrote to standard error (not at a terminal).
+  std::string rest_of_screen() const;
+  std::string errors() const;
+  bool shows_on_a_terminal() const {
+    return over_ != Over::pipes && over_ != Over::nonblocking_pipes &&
+           over_ != Over::closed_input && over_ != Over::directory_input &&
+           over_ != Over::full_output;
+  }
+
+  /// True once the program sleeps in a call that waits (a read with no
+  /// input, a write to a full pipe); false if it ends first.
+  bool blocked();
+  /// True once the program is blocked having written nothing more: it waits
+  /// for input.
+  bool waiting();
+
+  /// Waits until the terminal hands over single keys, as the program sets
+  /// it for the closing key, and returns its settings then; false if it
+  /// never does.
+  bool in_single_key_mode(termios* modes = nullptr) const;
+  termios terminal_modes() const;
+  void set_terminal_modes(const termios& modes) const;
+  /// The terminal's settings from before the program started.
+  const termios& modes_before() const { return modes_before_; }
+  /// Whether the terminal's settings are now `modes` (by default as they
+  /// were before the program started; held open here, the terminal keeps
+  /// them after it ends).
+  void expect_terminal_modes(const termios& modes) const;
+  void expect_terminal_as_before() const {
+    expect_terminal_modes(modes_before_);
+  }
+  /// What the program left unread in the terminal's input queue, for
+  /// whatever reads the terminal next.
+  std::string left_unread() const;
+
+  void send(int signal) const;
+  /// Puts the stopped program back in the foreground and continues it.
+  void continue_in_foreground() const { shell_->resume_in_foreground(); }
+
+  /// How the program ended: "exit N" or "signal N", or "running" if it has
+  /// not ended in time; at a terminal also "stopped N".
+  std::string ending();
+
+ private:
+  void start_over_pipes(Over over);
+  void start_at_a_terminal(Over over);
+  void open_terminal(Over over);
+  [[noreturn]] void exec() const;
+  bool has_ended();
+
+  Over over_;
+  Start start_;
+  pid_t pid_ = -1;
+  std::unique_ptr<JobControlShell> shell_;
+  int input_ = -1;
+  int output_ = -1;
+  int terminal_ = -1;
+  int errors_ = -1;
+  termios modes_before_{};
+  bool ended_ = false;
+  int status_ = 0;
+  std::optional<int> unreported_stop_;
+};
+
+/// The dialogue as a user meets it.
+extern const std::string kOpening;    // the banner and the first prompt
+extern const std::string kExhausted;  // all of it when input has ended
+
+/// The typical use: 12 34 00, Enter, 1, Enter, and one more Enter to leave,
+/// each prompt shown before the program waits, in GBK or in UTF-8.
+void expect_typical_use(Program& program, bool utf8 = false);
+
+/// At a terminal that echoes, as a person's does: answers 1 and reaches the
+/// exit prompt. `typed_ahead` follows the answer before the prompt is shown.
+void reach_the_exit_prompt(Program& program, std::string_view typed_ahead);
+
+/// The key typed at the exit prompt ends the program with status 0,
+/// unechoed, and the program then ends the prompt's line; the terminal is
+/// left as it was, with nothing of the key for whatever reads it next.
+void expect_ended_by(Program& program, std::string_view key);
+
+#endif  // XORCALC_TESTS_RUNNING_PROGRAM_H_
