@@ -1,7 +1,14 @@
 // Measures xorcalc against the stdio peer and `wc -w` on the same input,
 // and against copying its output to a file, the floor for the job: batch
-// time, start-up time, peak memory on huge input and write calls.
-// Usage: xorcalc_bench [runs]   (every figure is a median over the runs)
+// time, start-up time, peak memory on huge input and write calls. Exits 1
+// when a goal is not met or a figure could not be measured.
+//
+// With --against, measures instead the batch against another build of
+// xorcalc, such as one without a trick whose gain a comment gives, the two
+// run in turn: the ratio is this build's time over the other's.
+//
+// Usage: xorcalc_bench [runs] [--against OTHER_XORCALC]
+// (every figure is a median over the runs; 7 runs unless given)
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -145,18 +152,70 @@ void write_huge(const std::string& path, const std::string& pattern) {
   file << '\n';
 }
 
-const char* verdict(bool met) { return met ? "met" : "NOT MET"; }
+/// Whether every goal was met and every figure measured.
+bool all_met = true;
+bool noted(bool met) {
+  all_met = all_met && met;
+  return met;
+}
+const char* verdict(bool met) { return noted(met) ? "met" : "NOT MET"; }
+
+/// The batch, this build against `other`, in turn, with the same output.
+int compare_batch(const std::string& other, int runs,
+                  const std::string& folder, const std::string& batch) {
+  const std::vector<std::string> ours = {XORCALC_PATH};
+  const std::vector<std::string> theirs = {other};
+  run(ours, batch, folder + "/ours.out");
+  run(theirs, batch, folder + "/theirs.out");
+  const bool identical =
+      slurp(folder + "/ours.out") == slurp(folder + "/theirs.out");
+  std::vector<double> ours_seconds;
+  std::vector<double> theirs_seconds;
+  std::vector<double> ratios;
+  for (int i = 0; i < runs; ++i) {
+    ours_seconds.push_back(run(ours, batch, "/dev/null").seconds);
+    theirs_seconds.push_back(run(theirs, batch, "/dev/null").seconds);
+    ratios.push_back(ours_seconds.back() / theirs_seconds.back());
+  }
+  std::printf("batch: %d runs in turn, medians\n", runs);
+  std::printf("  this build   %8.4f s\n", median(ours_seconds));
+  std::printf("  %s %8.4f s\n", other.c_str(), median(theirs_seconds));
+  std::printf("  this / other    %.3f  (pair by pair, median)\n",
+              median(ratios));
+  std::printf("  output identical: %s\n", noted(identical) ? "yes" : "NO");
+  for (const char* name : {"/ours.out", "/theirs.out"}) {
+    (void)std::remove((folder + name).c_str());
+  }
+  return identical ? 0 : 1;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs =
-      argc > 1
-          ? std::max(1, static_cast<int>(std::strtol(argv[1], nullptr, 10)))
-          : 7;
+  int runs = 7;
+  std::string against;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--against" && i + 1 < argc) {
+      against = argv[++i];
+    } else if (const long given = std::strtol(argv[i], nullptr, 10); given > 0) {
+      runs = static_cast<int>(given);
+    } else {
+      std::fprintf(stderr, "usage: %s [runs] [--against OTHER_XORCALC]\n",
+                   argv[0]);
+      return 2;
+    }
+  }
   char folder_template[] = "/tmp/xorcalc-bench-XXXXXX";
   const std::string folder = mkdtemp(folder_template);
   const std::string batch = folder + "/batch.txt";
+  if (!against.empty()) {
+    write_file(batch, batch_transcript());
+    const int status = compare_batch(against, runs, folder, batch);
+    (void)std::remove(batch.c_str());
+    rmdir(folder.c_str());
+    return status;
+  }
   const std::string typical = folder + "/typical.txt";
   const std::string line = folder + "/line.txt";
   const std::string number = folder + "/number.txt";
@@ -215,7 +274,7 @@ int main(int argc, char** argv) {
   std::printf("  stdio peer   %8.4f s\n", median(theirs));
   std::printf("  wc -w        %8.4f s\n", median(counting));
   std::printf("  output identical to the peer's: %s\n",
-              identical ? "yes" : "NO");
+              noted(identical) ? "yes" : "NO");
   std::printf("  xorcalc / peer  %.3f  (goal <= 0.100: %s)\n", batch_ratio,
               verdict(batch_ratio <= 0.1));
   std::printf("  xorcalc / wc -w %.3f  (goal <= 1.000: %s)\n", wc_ratio,
@@ -231,6 +290,10 @@ int main(int argc, char** argv) {
   std::printf("  xorcalc / peer  %.3f  (goal <= 1.250: %s)\n", start_ratio,
               verdict(start_ratio <= 1.25));
   std::printf("peak memory\n");
+  // -1 where the kernel's figure could not be read.
+  const bool measured = noted(typical_kib > 0 && line_kib > 0 &&
+                                number_kib > 0 && peer_number_kib > 0);
+  std::printf("  measured: %s\n", measured ? "yes" : "NO");
   std::printf("  typical run        %6ld KiB\n", typical_kib);
   std::printf("  256 MiB line       %6ld KiB  (goal within 1024 KiB: %s)\n",
               line_kib, verdict(line_kib - typical_kib <= 1024));
@@ -240,12 +303,12 @@ int main(int argc, char** argv) {
   std::printf(
       "writes: %ld calls for %.1f MiB, %.1f per MiB  (goal <= 64: %s)\n",
       batch_run.write_calls, output_mib, writes_per_mib,
-      verdict(writes_per_mib <= 64));
+      verdict(batch_run.write_calls > 0 && writes_per_mib <= 64));
 
   for (const std::string& file : {batch, typical, line, number, ours_out,
                                   copy_out, folder + "/peer.out"}) {
     (void)std::remove(file.c_str());
   }
   rmdir(folder.c_str());
-  return 0;
+  return all_met ? 0 : 1;
 }
