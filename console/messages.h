@@ -104,7 +104,7 @@ inline constexpr std::string_view kOutputFailed =
 /// A message that shows k, split where k goes. It is made at compile time,
 /// so naming a message without a value mark here does not compile, and no
 /// write searches for the mark (a search per write makes the benchmark's
-/// batch 1.53 times as slow).
+/// batch 1.45 times as slow).
 struct LineWithK {
   // NOLINTNEXTLINE(google-explicit-constructor): a message converts to it
   consteval LineWithK(Message message)
