@@ -1,6 +1,5 @@
 # Installs the build in BUILD into a scratch PREFIX and checks that the tree
-# holds what a package needs, with a man page that names the screen settings
-# where they were installed and renders cleanly.
+# holds the program, its man pages, which render cleanly, and the licence.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
   RESULT_VARIABLE failed OUTPUT_QUIET)
@@ -9,8 +8,7 @@ if(failed)
 endif()
 
 set(pages share/man/man1/xorcalc.1 share/man/zh_CN/man1/xorcalc.1)
-foreach(file bin/xorcalc ${pages} share/xorcalc/gbk.screenrc
-             share/doc/xorcalc/LICENSE)
+foreach(file bin/xorcalc ${pages} share/doc/xorcalc/LICENSE)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "the installed tree lacks ${file}")
   endif()
@@ -21,11 +19,6 @@ endforeach()
 # a zh_CN folder.
 execute_process(COMMAND man --version OUTPUT_VARIABLE version ERROR_QUIET)
 foreach(page ${pages})
-  file(READ ${PREFIX}/${page} text)
-  string(FIND "${text}" "${PREFIX}/share/xorcalc/gbk.screenrc" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "${page} does not name ${PREFIX}/share/xorcalc/gbk.screenrc")
-  endif()
   if(version MATCHES "^man [0-9]")
     execute_process(COMMAND man --warnings -l ${PREFIX}/${page}
       RESULT_VARIABLE failed OUTPUT_VARIABLE shown ERROR_VARIABLE warnings)

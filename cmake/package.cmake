@@ -1,7 +1,13 @@
-# The packages `cpack` makes: a Debian package, a .zip for Windows, or a
-# tarball of the fully static program for any Linux.
-if(NOT XORCALC_PACKAGE)
-  return()
+# The package that `cpack` makes, in package_<format>.cmake beside this
+# file: the program's link options, the package's layout, its CPack settings
+# and its test. What they share is here.
+
+set(format_file ${CMAKE_CURRENT_LIST_DIR}/package_${XORCALC_PACKAGE}.cmake)
+if(NOT EXISTS ${format_file})
+  file(GLOB formats RELATIVE ${CMAKE_CURRENT_LIST_DIR}
+    ${CMAKE_CURRENT_LIST_DIR}/package_*.cmake)
+  list(TRANSFORM formats REGEX "^package_(.*)\\.cmake$" REPLACE "\\1")
+  message(FATAL_ERROR "XORCALC_PACKAGE is one of ${formats}, not ${XORCALC_PACKAGE}")
 endif()
 
 # Two builds of one commit give the same packages, bit for bit: every time
@@ -20,7 +26,7 @@ else()
 endif()
 set(cpack_options "set(ENV{SOURCE_DATE_EPOCH} ${source_date_epoch})\n")
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack-options.cmake)
-set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/reproducible_package.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/reproducible_package.cmake)
 
 set(CPACK_PACKAGE_NAME xorcalc)
 set(CPACK_PACKAGE_VENDOR "The xorcalc developers")
@@ -28,57 +34,15 @@ set(CPACK_PACKAGE_CONTACT "The xorcalc developers <xorcalc@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interactive XOR calculator for hexadecimal numbers")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
+# The package folder holds the package alone, which the release takes.
 set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_BINARY_DIR}/package)
 
-if(XORCALC_PACKAGE STREQUAL "deb")
-  set(CPACK_GENERATOR DEB)
-  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  if(CMAKE_CROSSCOMPILING)
-    if(NOT CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
-      message(FATAL_ERROR "No Debian architecture known for ${CMAKE_SYSTEM_PROCESSOR}")
-    endif()
-    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
-    list(GET CMAKE_FIND_ROOT_PATH 0 cross_root)
-    string(APPEND cpack_options "
-      set(XORCALC_PROGRAM $<TARGET_FILE:xorcalc>)
-      set(XORCALC_ARCHITECTURE ${CPACK_DEBIAN_PACKAGE_ARCHITECTURE})
-      set(XORCALC_TRIPLET ${CMAKE_LIBRARY_ARCHITECTURE})
-      set(XORCALC_CROSS_ROOT ${cross_root})
-      set(XORCALC_OBJDUMP ${CMAKE_OBJDUMP})
-      set(XORCALC_WORK ${PROJECT_BINARY_DIR}/shlibdeps)
-      include(${PROJECT_SOURCE_DIR}/cmake/cross_depends.cmake)
-    ")
-  else()
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  endif()
-  set(CPACK_DEBIAN_PACKAGE_SUGGESTS screen)
-  set(CPACK_PACKAGE_DESCRIPTION [=[
-xorcalc reads hexadecimal numbers typed at a console and folds the low
-8 bits of each into a running exclusive-or value, k, which it shows after
-every entry. A zero entry, or the twentieth, ends a calculation; the user
-then quits or starts again.
-.
-Its dialogue is in Simplified Chinese, written as GBK bytes (code page
-936); the screen settings it ships show them on a UTF-8 terminal.]=])
-elseif(XORCALC_PACKAGE STREQUAL "zip")
-  set(CPACK_GENERATOR ZIP)
-elseif(XORCALC_PACKAGE STREQUAL "tgz")
-  if(NOT XORCALC_FULLY_STATIC)
-    message(FATAL_ERROR "The tarball, for any Linux, holds the fully static program")
-  endif()
-  set(CPACK_GENERATOR TGZ)
-  set(CPACK_PACKAGE_FILE_NAME
-    xorcalc-${PROJECT_VERSION}-${CMAKE_SYSTEM_PROCESSOR}-linux)
-else()
-  message(FATAL_ERROR "XORCALC_PACKAGE is deb, zip or tgz, not ${XORCALC_PACKAGE}")
-endif()
+# Sets CPACK_GENERATOR and the rest, and package_test: the script that
+# unpacks the package and checks it.
+include(${format_file})
+
 file(GENERATE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT "${cpack_options}")
 include(CPack)
 
-# Unpacks the package and runs the program inside it.
-xorcalc_add_bash_test(package_test ${PROJECT_SOURCE_DIR}/cmake/package_test.sh ${XORCALC_PACKAGE}
-  ${CPACK_OUTPUT_FILE_PREFIX} ${PROJECT_SOURCE_DIR}/tests/program_test.sh
-  ${CMAKE_CROSSCOMPILING_EMULATOR})
+xorcalc_add_bash_test(package_test ${package_test} ${CPACK_OUTPUT_FILE_PREFIX}
+  ${PROJECT_SOURCE_DIR}/tests/program_test.sh ${CMAKE_CROSSCOMPILING_EMULATOR})

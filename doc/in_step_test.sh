@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
 # Fails when the English and the Chinese documentation have drifted apart:
 # a line of a code block in README.md (a command, or the sample session)
-# that README.zh-CN.md lacks, or man pages with different numbers of
-# sections.
+# that README.zh-CN.md lacks; or man pages whose examples and commands, or
+# whose options, differ, or that have different numbers of sections.
 #
 # Usage: in_step_test.sh SOURCE_FOLDER
 set -euo pipefail
 cd "$1"
 
 failures=0
+compare() {  # what, the English lines, the Chinese lines
+  if [[ $2 == "$3" ]]; then
+    echo "passed: $1 are the same in both"
+  else
+    echo "FAILED: $1 differ:"
+    diff <(echo "$2") <(echo "$3") || true
+    failures=$((failures + 1))
+  fi
+}
+
 # The lines of a Markdown file's indented code blocks, without the indent.
 code_lines() { grep -E '^    +[^ ]' "$1" | sed -E 's/^ +//'; }
 while IFS= read -r line; do
@@ -19,12 +29,29 @@ while IFS= read -r line; do
 done < <(code_lines README.md)
 echo "checked: $(code_lines README.md | wc -l) code lines of README.md"
 
-english=$(grep -c '^\.SH' doc/xorcalc.1.in)
-chinese=$(grep -c '^\.SH' doc/xorcalc.zh_CN.1.in)
-if [[ $english != "$chinese" ]]; then
-  echo "FAILED: the English man page has $english sections, the Chinese $chinese"
-  failures=$((failures + 1))
-fi
-echo "checked: $english sections in each man page"
+english=doc/xorcalc.1.in
+chinese=doc/xorcalc.zh_CN.1.in
+# Every line of the examples (between .EX and .EE), and of the synopsis,
+# the second section.
+examples() {
+  sed -n -e '/^\.EX$/,/^\.EE$/p' "$1"
+  awk '/^\.SH/ { n++; next } n == 2' "$1"
+}
+compare "the man pages' examples and synopses" "$(examples "$english")" \
+  "$(examples "$chinese")"
+# What they set in bold that is not a word of the text: commands, typed
+# input, options, statuses.
+bold() {
+  perl -ne 'print "$1\n" while /\\fB(.*?)\\fR/g;
+    print "$2$3\n" if /^\.BR? ("([^"]*)"|(\S*))/' "$1" |
+    LC_ALL=C grep -v -E '^[A-Z][a-z]|[^ -~]' | LC_ALL=C sort -u
+}
+compare "the man pages' commands and typed input" "$(bold "$english")" \
+  "$(bold "$chinese")"
+# Each option, as the line that names it after .TP.
+options() { grep -A1 '^\.TP' "$1" | grep -E '^\.BR? \\-'; }
+compare "the man pages' options" "$(options "$english")" "$(options "$chinese")"
+compare "the man pages' numbers of sections" "$(grep -c '^\.SH' "$english")" \
+  "$(grep -c '^\.SH' "$chinese")"
 
 exit $((failures > 0))

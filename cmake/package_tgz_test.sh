@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Unpacks the tarball and checks it as a user gets it: what it holds, that
+# the program is fully static, that the read-me's commands run as written,
+# and the program inside it through the program test.
+#
+# Usage: package_tgz_test.sh PACKAGE_FOLDER PROGRAM_TEST [EMULATOR...]
+set -euo pipefail
+# shellcheck source=cmake/package_test_steps.sh
+source "$(dirname "$0")/package_test_steps.sh"
+program_test=$2
+emulator=("${@:3}")
+
+the_package "$1" tar.gz
+tar -xzf "$package" -C "$work"
+top=$(basename "$package" .tar.gz)
+expect_files "$top/xorcalc" "$top/doc/xorcalc.1" "$top/doc/xorcalc.zh_CN.1" \
+  "$top/README.txt" "$top/LICENSE"
+# For every Linux: nothing for the system to load with it.
+! readelf -l "$work/$top/xorcalc" | grep -q "program interpreter" ||
+  fail "the program needs a program interpreter"
+echo "passed: the program is fully static"
+# The read-me's commands, as a user types them in the download's folder.
+grep -qxF "    tar -xzf $top.tar.gz" "$work/$top/README.txt" &&
+  grep -qxF "    cd $top" "$work/$top/README.txt" &&
+  grep -qxF "    ./xorcalc" "$work/$top/README.txt" ||
+  fail "README.txt does not say how to unpack and run $top"
+echo "passed: README.txt says how to unpack and run it"
+# The emulator alone, without the cross-compiler's libraries.
+bash "$program_test" lf "${emulator[@]:0:1}" "$work/$top/xorcalc"
