@@ -161,8 +161,8 @@ bool noted(bool met) {
 const char* verdict(bool met) { return noted(met) ? "met" : "NOT MET"; }
 
 /// The batch, this build against `other`, in turn, with the same output.
-int compare_batch(const std::string& other, int runs,
-                  const std::string& folder, const std::string& batch) {
+int compare_batch(const std::string& other, int runs, const std::string& folder,
+                  const std::string& batch) {
   const std::vector<std::string> ours = {XORCALC_PATH};
   const std::vector<std::string> theirs = {other};
   run(ours, batch, folder + "/ours.out");
@@ -198,11 +198,12 @@ int main(int argc, char** argv) {
     const std::string argument = argv[i];
     if (argument == "--against" && i + 1 < argc) {
       against = argv[++i];
-    } else if (const long given = std::strtol(argv[i], nullptr, 10); given > 0) {
+    } else if (const long given = std::strtol(argv[i], nullptr, 10);
+               given > 0) {
       runs = static_cast<int>(given);
     } else {
-      std::fprintf(stderr, "usage: %s [runs] [--against OTHER_XORCALC]\n",
-                   argv[0]);
+      (void)std::fprintf(stderr, "usage: %s [runs] [--against OTHER_XORCALC]\n",
+                         argv[0]);
       return 2;
     }
   }
@@ -292,7 +293,7 @@ int main(int argc, char** argv) {
   std::printf("peak memory\n");
   // -1 where the kernel's figure could not be read.
   const bool measured = noted(typical_kib > 0 && line_kib > 0 &&
-                                number_kib > 0 && peer_number_kib > 0);
+                              number_kib > 0 && peer_number_kib > 0);
   std::printf("  measured: %s\n", measured ? "yes" : "NO");
   std::printf("  typical run        %6ld KiB\n", typical_kib);
   std::printf("  256 MiB line       %6ld KiB  (goal within 1024 KiB: %s)\n",

@@ -22,15 +22,16 @@ int main() {
     unsigned char k = 0;
     choice = 0;
     std::printf("%s", format(Message::calculation_prompt));
-    for (int entry = 0; entry < 20; ++entry) {
-      (void)std::scanf("%x", reinterpret_cast<unsigned*>(&entry_table[entry]));
-      k ^= static_cast<unsigned char>(entry_table[entry]);
-      if (entry_table[entry] == 0) break;
+    for (int& entry : entry_table) {
+      // NOLINTNEXTLINE(cert-err34-c): plain stdio, as the peer is meant to be
+      (void)std::scanf("%x", reinterpret_cast<unsigned*>(&entry));
+      k ^= static_cast<unsigned char>(entry);
+      if (entry == 0) break;
       std::printf(format(Message::running_line), k);
     }
     std::printf(format(Message::result_line), k);
     std::printf("%s", format(Message::choice_menu));
-    (void)std::scanf("%d", &choice);
+    (void)std::scanf("%d", &choice);  // NOLINT(cert-err34-c): as above
   } while (choice == 2);
   if (choice == 1) std::printf("%s", format(Message::farewell));
   std::printf("%s", format(Message::exit_prompt));

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "testing/run_in_memory.h"
 #include "testing/expected_texts.h"
 #include "testing/memory_streams.h"
+#include "testing/run_in_memory.h"
 
 namespace {
 

@@ -2,20 +2,19 @@
 # in /usr/bin, its man pages, copyright file and changelog as Debian lays
 # them out, clean under lintian.
 
-# The system's C++ runtime, as Debian's own packages take it; and strip, as
-# cpack runs it, keeps the compilers' notes, which Debian drops.
+# The system's C++ runtime, as Debian's own packages take it.
 set_target_properties(xorcalc PROPERTIES SYSTEM_CXX_RUNTIME ON)
-add_custom_command(TARGET xorcalc POST_BUILD
-  COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:xorcalc>)
 
 install(TARGETS xorcalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# strip, as cpack runs it, keeps the compilers' notes, which Debian drops.
+install(CODE "execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
+  \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/xorcalc
+  COMMAND_ERROR_IS_FATAL ANY)")
 install_man_page(en ${CMAKE_INSTALL_MANDIR}/man1 xorcalc.1 compressed)
 install_man_page(zh_CN ${CMAKE_INSTALL_MANDIR}/zh_CN/man1 xorcalc.1 compressed)
 set(docdir ${CMAKE_INSTALL_DATADIR}/doc/xorcalc)
 install_compressed(${PROJECT_SOURCE_DIR}/doc/changelog ${docdir} changelog)
 install(FILES doc/copyright DESTINATION ${docdir})
-install(FILES doc/lintian-overrides
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME xorcalc)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -10,7 +10,7 @@ source "$(dirname "$0")/package_test_steps.sh"
 program_test=$2
 emulator=("${@:3}")
 
-the_package "$1" deb
+package=$(the_package "$1" deb)
 dpkg-deb -x "$package" "$work"
 expect_files usr/bin/xorcalc usr/share/man/man1/xorcalc.1.gz \
   usr/share/man/zh_CN/man1/xorcalc.1.gz usr/share/doc/xorcalc/copyright \
@@ -22,10 +22,9 @@ command -v lintian >/dev/null || fail "lintian is not installed"
 findings=$(lintian -I --pedantic "$package") || fail "lintian: $findings"
 [[ -z $findings ]] || fail "lintian: $findings"
 echo "passed: lintian -I --pedantic finds nothing"
-# Debian's hardening, but for two checks: no C start-up file of this release
-# carries the control-flow markers, and fortification finds no call to
-# check (see the package's lintian overrides).
+# Debian's hardening, but for the control-flow markers, which no C start-up
+# file of this release carries.
 command -v hardening-check >/dev/null || fail "hardening-check is not installed"
-hardening-check --nocfprotection --nofortify "$work/usr/bin/xorcalc" ||
+hardening-check --nocfprotection "$work/usr/bin/xorcalc" ||
   fail "the program lacks some of Debian's hardening"
 bash "$program_test" lf "${emulator[@]}" "$work/usr/bin/xorcalc"

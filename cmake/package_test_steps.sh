@@ -1,6 +1,7 @@
-# What the package tests (package_<format>_test.sh) share: sourced, after
-# `set -euo pipefail`, with the package folder as $1. Unpacking is theirs;
-# `package` names the one package the folder must hold.
+# shellcheck shell=bash
+# What the package tests (package_<format>_test.sh) share, sourced after
+# `set -euo pipefail`: a work folder that goes when they end, and the steps
+# below. Unpacking is theirs.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -17,10 +18,10 @@ expect_files() {
   echo "passed: the package holds $*"
 }
 
-# The folder's one package whose name ends in `extension`.
-the_package() {
+# Prints the folder's one package whose name ends in `extension`.
+the_package() {  # folder, extension
   local packages=("$1"/*."$2")
   [[ ${#packages[@]} == 1 && -e ${packages[0]} ]] ||
     fail "not exactly one .$2 in $1"
-  package=${packages[0]}
+  echo "${packages[0]}"
 }

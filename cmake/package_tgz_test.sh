@@ -10,7 +10,7 @@ source "$(dirname "$0")/package_test_steps.sh"
 program_test=$2
 emulator=("${@:3}")
 
-the_package "$1" tar.gz
+package=$(the_package "$1" tar.gz)
 tar -xzf "$package" -C "$work"
 top=$(basename "$package" .tar.gz)
 expect_files "$top/xorcalc" "$top/doc/xorcalc.1" "$top/doc/xorcalc.zh_CN.1" \
@@ -20,10 +20,10 @@ expect_files "$top/xorcalc" "$top/doc/xorcalc.1" "$top/doc/xorcalc.zh_CN.1" \
   fail "the program needs a program interpreter"
 echo "passed: the program is fully static"
 # The read-me's commands, as a user types them in the download's folder.
-grep -qxF "    tar -xzf $top.tar.gz" "$work/$top/README.txt" &&
-  grep -qxF "    cd $top" "$work/$top/README.txt" &&
-  grep -qxF "    ./xorcalc" "$work/$top/README.txt" ||
-  fail "README.txt does not say how to unpack and run $top"
+for command in "tar -xzf $top.tar.gz" "cd $top" "./xorcalc"; do
+  grep -qxF "    $command" "$work/$top/README.txt" ||
+    fail "README.txt does not say $command"
+done
 echo "passed: README.txt says how to unpack and run it"
 # The emulator alone, without the cross-compiler's libraries.
 bash "$program_test" lf "${emulator[@]:0:1}" "$work/$top/xorcalc"

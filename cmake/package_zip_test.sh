@@ -11,7 +11,7 @@ source "$(dirname "$0")/package_test_steps.sh"
 program_test=$2
 emulator=("${@:3}")
 
-the_package "$1" zip
+package=$(the_package "$1" zip)
 (cd "$work" && cmake -E tar xf "$package")
 top=$(basename "$package" .zip)
 expect_files "$top/xorcalc.exe" "$top/README.txt" "$top/LICENSE"

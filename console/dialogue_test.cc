@@ -313,7 +313,8 @@ TEST(DialogueWrites, MessagesEndingAtTheLastByteOfTheBufferGoOutWhole) {
        with_k(Message::result_line, "ff")},
       {[](Dialogue& d) { d.write(Message::choice_menu); },
        text(Message::choice_menu)},
-      {[](Dialogue& d) { d.write(Message::farewell); }, text(Message::farewell)},
+      {[](Dialogue& d) { d.write(Message::farewell); },
+       text(Message::farewell)},
       {[](Dialogue& d) { d.write(Message::exit_prompt); },
        text(Message::exit_prompt)},
   };

@@ -47,8 +47,8 @@ bool StandardStreams::write_to(const Output& output, std::string_view bytes) {
     bytes = converted;
   }
   while (!bytes.empty()) {
-    const long long put = platform::write_some(
-        output.descriptor, bytes.data(), bytes.size(), output.console);
+    const long long put = platform::write_some(output.descriptor, bytes.data(),
+                                               bytes.size(), output.console);
     if (put > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(put));
     } else if (put == 0 || !platform::wait_to_retry(output.descriptor)) {

@@ -15,7 +15,9 @@
 namespace {
 
 HANDLE handle_of(int descriptor) {
-  return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+  // The C runtime hands the handle over as an integer.
+  return reinterpret_cast<HANDLE>(  // NOLINT(performance-no-int-to-ptr)
+      _get_osfhandle(descriptor));
 }
 
 // A console shows the text through its own characters, UTF-16, so that it

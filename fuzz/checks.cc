@@ -5,10 +5,10 @@
 #include <sstream>
 #include <vector>
 
-#include "testing/run_in_memory.h"
 #include "console/dialogue.h"
 #include "testing/expected_texts.h"
 #include "testing/memory_streams.h"
+#include "testing/run_in_memory.h"
 
 namespace {
 

@@ -21,7 +21,8 @@ inline char process_state(pid_t pid) {
     return name_end + 2 < line.size() ? line[name_end + 2] : '?';
   }
   const std::string command = "ps -o state= -p " + std::to_string(pid);
-  FILE* ps = popen(command.c_str(), "r");
+  FILE* ps =
+      popen(command.c_str(), "r");  // NOLINT(cert-env33-c): a fixed command
   if (ps == nullptr) return '?';
   const int state = std::fgetc(ps);
   pclose(ps);

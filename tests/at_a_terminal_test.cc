@@ -148,9 +148,8 @@ TEST(ProgramAtATerminal, WritesTheTextsInTheCharactersTheLocaleNames) {
     bool utf8;
   };
   const Case cases[] = {
-      {"C", false},           {"POSIX", false},
-      {"C.UTF-8", true},      {"xx_XX.UTF-8", true},
-      {"xx_XX.utf8@x", true}, {"xx_XX.GB18030", false},
+      {"C", false},          {"POSIX", false},       {"C.UTF-8", true},
+      {"xx_XX.UTF-8", true}, {"xx_XX.utf8@x", true}, {"xx_XX.GB18030", false},
       {"xx_XX", false},
   };
   for (const Case& c : cases) {
@@ -172,6 +171,7 @@ class ProgramInAnInstalledLocale : public testing::Test {
       const std::string command = "localedef -i zh_CN -f " +
                                   std::string(charmap) + " " + folder_ +
                                   "/zh_CN." + charmap + " >/dev/null 2>&1";
+      // NOLINTNEXTLINE(cert-env33-c): a fixed command, in the test's folder
       if (std::system(command.c_str()) != 0) made_ = false;
     }
   }
@@ -191,8 +191,7 @@ TEST_F(ProgramInAnInstalledLocale, WritesGbkForGbkAndUtf8ForUtf8) {
   for (const bool utf8 : {false, true}) {
     const std::string locale = utf8 ? "zh_CN.UTF-8" : "zh_CN.GBK";
     SCOPED_TRACE(locale);
-    Program program(Over::terminal,
-                    {.locale = locale, .locale_path = folder_});
+    Program program(Over::terminal, {.locale = locale, .locale_path = folder_});
     expect_typical_use(program, utf8);
   }
 }
@@ -200,7 +199,8 @@ TEST_F(ProgramInAnInstalledLocale, WritesGbkForGbkAndUtf8ForUtf8) {
 TEST(ProgramAtATerminal, ShowsItsUsageInTheTerminalsCharacters) {
   for (const char* locale : {"C", "C.UTF-8"}) {
     SCOPED_TRACE(locale);
-    Program program(Over::terminal, {.arguments = {"--help"}, .locale = locale});
+    Program program(Over::terminal,
+                    {.arguments = {"--help"}, .locale = locale});
     EXPECT_EQ(program.ending(), "exit 0");
     const std::string usage(kUsage);
     EXPECT_EQ(program.rest_of_screen(),

@@ -103,7 +103,8 @@ TEST(ProgramOverPipes, AnswersTheOptionsPeopleTryFirstAndIgnoresTheRest) {
   for (const char* locale : {"C", "C.UTF-8"}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.arguments[0] + " in " + locale);
-      Program program(Over::pipes, {.arguments = c.arguments, .locale = locale});
+      Program program(Over::pipes,
+                      {.arguments = c.arguments, .locale = locale});
       program.close_input();
       EXPECT_EQ(program.ending(), "exit 0");
       EXPECT_EQ(program.rest_of_screen(), c.shown);

@@ -13,6 +13,7 @@ program=("$@")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# shellcheck source=tests/test_texts.sh
 source "$(dirname "$0")/test_texts.sh"
 
 # Writes text given in printf's %b escapes as bytes, each \n as the
@@ -23,11 +24,11 @@ bytes() {
   printf '%b' "$text"
 }
 
-transcript() {  # name, typed input, expected output
+transcript() {  # name, typed input, expected output, arguments...
   bytes "$2" > "$work/in"
   bytes "$3" > "$work/expected"
   local status=0
-  "${program[@]}" < "$work/in" > "$work/out" || status=$?
+  "${program[@]}" "${@:4}" < "$work/in" > "$work/out" || status=$?
   check "$1" "$work/expected" "$work/out"
   if ((status != 0)); then
     echo "FAILED: $1 ended with status $status"
@@ -45,37 +46,48 @@ transcript "start again, then quit without farewell" '12 00 2\n0x1A 0\n3\n\n' \
 transcript "input that ends among the entries" '12 34' \
   "${banner}${prompt}k=12\nk=26\n${result}26\n${menu}${goodbye}"
 
+# The options people try first; any other argument is ignored.
+transcript "an argument that is no option" "${typical_use_typed}\n" \
+  "$typical_use_shown" foo --help
+"${program[@]}" --version < /dev/null > "$work/version"
+if grep -qE $'^xorcalc [0-9]+\\.[0-9]+\r?$' "$work/version" &&
+  (($(wc -l < "$work/version") == 1)); then
+  echo "passed: --version"
+else
+  echo "FAILED: --version wrote $(od -An -c "$work/version")"
+  failures=$((failures + 1))
+fi
+"${program[@]}" --help < /dev/null > "$work/help"
+"${program[@]}" -h < /dev/null > "$work/out"
+check "-h as --help" "$work/help" "$work/out"
+bytes '\xD3\xC3\xB7\xA8\xA3\xBAxorcalc [-h | --help | --version]\n' > "$work/expected"
+head -c "$(wc -c < "$work/expected")" "$work/help" > "$work/out"
+check "--help, its usage line first (用法：)" "$work/expected" "$work/out"
+
 # The exit prompt waits for a key typed after it was shown. The key is typed
 # once the file "go" appears (a plain pipe: Git's bash on Windows cannot hand
-# a named pipe to a Windows program, and macOS's bash 3 has no coproc).
+# a named pipe to a Windows program, and macOS's bash 3 has no coproc). A
+# program that ended without waiting leaves the key no reader, and the
+# pipeline fails.
 {
   bytes "$typical_use_typed"
-  for _ in $(seq 200); do
-    [[ -e $work/go ]] && break
-    sleep 0.1
-  done
+  until [[ -e $work/go ]]; do sleep 0.05; done
   bytes '\n'
 } | "${program[@]}" > "$work/out" &
 pid=$!
 bytes "$typical_use_shown" > "$work/expected"
-for _ in $(seq 100); do
+for _ in $(seq 200); do
   cmp -s "$work/expected" "$work/out" && break
-  sleep 0.1
+  sleep 0.05
 done
 check "everything shown before the wait at the exit prompt" "$work/expected" "$work/out"
-sleep 0.5
-if kill -0 "$pid" 2>/dev/null; then
-  echo "passed: still waiting at the exit prompt"
-else
-  echo "FAILED: ended without waiting at the exit prompt"
-  failures=$((failures + 1))
-fi
 touch "$work/go"
 if wait "$pid"; then
-  echo "passed: ended with status 0 after the key"
+  echo "passed: waited for the key, then ended with status 0"
 else
-  echo "FAILED: ended with status $?"
+  echo "FAILED: ended with status $? (141: before the key was typed)"
   failures=$((failures + 1))
 fi
+check "nothing written after the key" "$work/expected" "$work/out"
 
 exit $((failures > 0))

@@ -114,7 +114,7 @@ class ProgramAtAConsole {
     reader_ = std::thread([this] {
       char buffer[4096];
       DWORD got = 0;
-      while (ReadFile(screen_, buffer, sizeof buffer, &got, nullptr) &&
+      while (ReadFile(screen_, buffer, sizeof buffer, &got, nullptr) != FALSE &&
              got > 0) {
         const std::lock_guard<std::mutex> lock(drawn_mutex_);
         drawn_.append(buffer, got);

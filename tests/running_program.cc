@@ -80,8 +80,8 @@ std::string Program::screen(std::size_t expected, milliseconds time) const {
   std::string shown;
   const auto deadline = steady_clock::now() + time;
   while (shown.size() < expected) {
-    const auto left =
-        std::chrono::duration_cast<milliseconds>(deadline - steady_clock::now());
+    const auto left = std::chrono::duration_cast<milliseconds>(
+        deadline - steady_clock::now());
     if (left.count() <= 0 || !readable(output_, left)) break;
     char buffer[4096];
     const ssize_t got = read(output_, buffer, sizeof buffer);
@@ -321,10 +321,10 @@ void expect_typical_use(Program& program, bool utf8) {
   EXPECT_TRUE(program.waiting());
 
   program.type("12 34 00\n");
-  const std::string results = shown(with_k(Message::running_line, "12") +
-                                    with_k(Message::running_line, "26") +
-                                    with_k(Message::result_line, "26") +
-                                    text(Message::choice_menu));
+  const std::string results =
+      shown(with_k(Message::running_line, "12") +
+            with_k(Message::running_line, "26") +
+            with_k(Message::result_line, "26") + text(Message::choice_menu));
   EXPECT_EQ(program.screen(results.size()), results);
   EXPECT_TRUE(program.waiting());
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # for the tests that source this
 # The dialogue's texts as the GBK bytes the program must write, spelled out
 # here independently of it in printf's %b escapes, with \n for a line end;
 # and the comparison that the tests sourcing this report with.

@@ -6,6 +6,7 @@
 #
 # Usage: windows_console_test.sh EMULATOR... PROGRAM
 set -euo pipefail
+# shellcheck source=tests/test_texts.sh
 source "$(dirname "$0")/test_texts.sh"
 
 work=$(mktemp -d)
