@@ -19,9 +19,7 @@ stop_server() { [[ -z $socket ]] || tmux_ kill-server 2>/dev/null || true; }
 trap 'stop_server; rm -rf "$work"' EXIT
 
 # Waits until the screen shows `$2` (GBK in printf's %b escapes), which tmux
-# shows as UTF-8, then pauses, as a person would: Wine's console takes over
-# the terminal only once the program waits, and keys sent before that may be
-# lost.
+# shows as UTF-8.
 screen_shows() {
   local name=$1 text=$2
   printf '%b' "$text" | iconv -f GBK -t UTF-8 > "$work/expected"
@@ -32,7 +30,18 @@ screen_shows() {
     sleep 0.1
   done
   check "$name" "$work/expected" "$work/screen"
-  sleep 0.5
+}
+
+# Types keys once Wine's console has the terminal in its own mode, without
+# line editing: keys typed before it takes the terminal over may be lost.
+type_keys() {
+  local terminal
+  terminal=$(tmux_ display-message -p '#{pane_tty}')
+  for _ in $(seq 300); do
+    [[ $(stty -a < "$terminal") == *-icanon* ]] && break
+    sleep 0.1
+  done
+  tmux_ send-keys "$@"
 }
 
 # The typical use, ended by the key `$1` (tmux's name for it). The program's
@@ -46,13 +55,13 @@ typical_use_ended_by() {
     "env WINEDEBUG=-all $command; printf 'status %d' \$?; sleep 600"
   local shown="${banner}${prompt}"
   screen_shows "the opening prompt, before the wait" "$shown"
-  tmux_ send-keys '12 34 00' Enter
+  type_keys '12 34 00' Enter
   shown+="12 34 00\nk=12\nk=26\n${result}26\n${menu}"
   screen_shows "the results and the menu, before the wait" "$shown"
-  tmux_ send-keys 1 Enter
+  type_keys 1 Enter
   shown+="1\n${farewell}${goodbye}"
   screen_shows "the exit prompt, before the wait" "$shown"
-  tmux_ send-keys "$key"
+  type_keys "$key"
   screen_shows "a single $key, unechoed, ends the program and its line, with status 0" \
     "${shown}\nstatus 0"
 }
