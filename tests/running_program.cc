@@ -274,10 +274,6 @@ void Program::exec() const {
   }
   const rlimit no_core{0, 0};  // SIGQUIT's default action dumps core
   setrlimit(RLIMIT_CORE, &no_core);
-  if (start_.stack_kib != 0) {
-    const rlimit stack{start_.stack_kib * 1024, start_.stack_kib * 1024};
-    setrlimit(RLIMIT_STACK, &stack);
-  }
   setenv("LC_ALL", start_.locale.c_str(), 1);
   if (!start_.locale_path.empty()) {
     setenv("LOCPATH", start_.locale_path.c_str(), 1);
@@ -287,6 +283,17 @@ void Program::exec() const {
     argv.push_back(const_cast<char*>(argument.c_str()));
   }
   argv.push_back(nullptr);
+  if (start_.stack_kib != 0) {
+    // What the system puts on the stack for the environment counts against
+    // the limit, and the dynamic loader needs much of the rest: the program
+    // gets the locale alone. The limit comes last, as it holds for this
+    // process too until the exec.
+    const std::string locale = "LC_ALL=" + start_.locale;
+    char* environment[] = {const_cast<char*>(locale.c_str()), nullptr};
+    const rlimit stack{start_.stack_kib * 1024, start_.stack_kib * 1024};
+    setrlimit(RLIMIT_STACK, &stack);
+    execve(XORCALC_PATH, argv.data(), environment);
+  }
   execv(XORCALC_PATH, argv.data());
   _exit(127);
 }

@@ -40,7 +40,8 @@ struct Start {
   bool broken_pipe_ignored = false;
   /// The terminal's VMIN in line mode, as `stty min 0` sets it.
   int terminal_minimum = -1;
-  /// The stack limit, in KiB, as `ulimit -s` sets it.
+  /// The stack limit, in KiB, as `ulimit -s` sets it; the program then
+  /// gets no environment but LC_ALL.
   rlim_t stack_kib = 0;
 };
 
