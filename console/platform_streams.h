@@ -30,7 +30,7 @@ long long write_some(int descriptor, const char* bytes, std::size_t size,
 bool wait_to_retry(int descriptor);
 
 /// Reads the closing key: at a console a single keypress, with no Enter and
-/// no echo; elsewhere as read_input. 0 once input has ended.
+/// no echo; elsewhere as read_standard_input. 0 once input has ended.
 std::size_t read_single_key(char* buffer, std::size_t size);
 
 }  // namespace platform

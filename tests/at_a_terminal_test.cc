@@ -64,22 +64,29 @@ TEST(ProgramAtATerminal, EndsOnASingleKeyAtTheExitPromptWithoutEchoingIt) {
   for (const std::string_view key : keys) {
     SCOPED_TRACE("key " + testing::PrintToString(std::string(key)));
     Program program(Over::echoing_terminal);
-    reach_the_exit_prompt(program, "");
+    reach_the_exit_prompt(program);
     expect_ended_by(program, key);
   }
 }
 
 TEST(ProgramAtATerminal, EndsOnASingleKeyAtATerminalLeftNonBlocking) {
   Program program(Over::nonblocking_terminal);
-  reach_the_exit_prompt(program, "");
+  reach_the_exit_prompt(program);
   expect_ended_by(program, "q");
 }
 
 TEST(ProgramAtATerminal, TakesAKeyTypedAheadOfTheExitPrompt) {
-  Program program(Over::echoing_terminal);
-  reach_the_exit_prompt(program, "q");
+  // Without echo, which the terminal would interleave with the program's
+  // output in any order.
+  Program program(Over::terminal);
+  EXPECT_EQ(program.screen(kOpening.size()), kOpening);
+  program.type("0\n1\nq");
   EXPECT_EQ(program.ending(), "exit 0");
+  EXPECT_EQ(program.rest_of_screen(),
+            with_k(Message::result_line, "0") + text(Message::choice_menu) +
+                text(Message::farewell) + text(Message::exit_prompt) + "\n");
   program.expect_terminal_as_before();
+  EXPECT_EQ(program.left_unread(), "");
 }
 
 TEST(ProgramAtATerminal, ChangesOnlyWhatTheWaitForAKeyNeeds) {
@@ -89,7 +96,7 @@ TEST(ProgramAtATerminal, ChangesOnlyWhatTheWaitForAKeyNeeds) {
   for (const int minimum : {-1, 0}) {
     SCOPED_TRACE("VMIN " + std::to_string(minimum));
     Program program(Over::echoing_terminal, {.terminal_minimum = minimum});
-    reach_the_exit_prompt(program, "");
+    reach_the_exit_prompt(program);
     termios expected = program.modes_before();
     expected.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
     expected.c_iflag &= ~static_cast<tcflag_t>(IXON);
@@ -107,7 +114,7 @@ TEST(ProgramAtATerminal, PutsTheTerminalBackWhenASignalEndsTheWait) {
        {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2}) {
     SCOPED_TRACE("signal " + std::to_string(signal));
     Program program(Over::echoing_terminal);
-    reach_the_exit_prompt(program, "");
+    reach_the_exit_prompt(program);
     EXPECT_TRUE(program.in_single_key_mode());
     program.send(signal);
     EXPECT_EQ(program.ending(), "signal " + std::to_string(signal));
@@ -133,7 +140,7 @@ TEST(ProgramAtATerminal, LeavesSignalsAsItsParentIgnoredOrBlockedThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Program program(Over::echoing_terminal, c.start);
-    reach_the_exit_prompt(program, "");
+    reach_the_exit_prompt(program);
     EXPECT_TRUE(program.in_single_key_mode());
     program.send(c.signal);
     expect_ended_by(program, "q");

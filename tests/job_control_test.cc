@@ -28,7 +28,7 @@ TEST(ProgramAsAJob, PutsTheTerminalBackWhileStoppedAndWaitsOnOnceContinued) {
       SCOPED_TRACE(std::to_string(stops) + " stops" +
                    (over == Over::echoing_terminal ? "" : ", non-blocking"));
       Program program(over);
-      reach_the_exit_prompt(program, "");
+      reach_the_exit_prompt(program);
       for (int i = 0; i < stops; ++i) {
         stop_at_the_exit_prompt(program);
         program.continue_in_foreground();
@@ -52,7 +52,7 @@ TEST(ProgramAsAJob, StopsAgainUntouchedWhenContinuedInTheBackground) {
   // As `bg`: continued while the shell keeps the terminal, its read stops
   // it again (SIGTTIN), leaving the shell's settings, until `fg`.
   Program program(Over::echoing_terminal);
-  reach_the_exit_prompt(program, "");
+  reach_the_exit_prompt(program);
   stop_at_the_exit_prompt(program);
   const termios shell = shell_modes(program);
   program.set_terminal_modes(shell);
@@ -71,7 +71,7 @@ TEST(ProgramAsAJob, EndsUntouchedWhenTerminatedWhileStopped) {
   for (const bool continued_in_the_background : {false, true}) {
     SCOPED_TRACE(continued_in_the_background ? "after bg" : "stopped");
     Program program(Over::echoing_terminal);
-    reach_the_exit_prompt(program, "");
+    reach_the_exit_prompt(program);
     stop_at_the_exit_prompt(program);
     const termios shell = shell_modes(program);
     program.set_terminal_modes(shell);

@@ -349,18 +349,15 @@ void expect_typical_use(Program& program, bool utf8) {
             program.shows_on_a_terminal() ? "\n" : "");
 }
 
-void reach_the_exit_prompt(Program& program, std::string_view typed_ahead) {
+void reach_the_exit_prompt(Program& program) {
   EXPECT_EQ(program.screen(kOpening.size()), kOpening);
   program.type("0\n");
   const std::string results =
       "0\n" + with_k(Message::result_line, "0") + text(Message::choice_menu);
   EXPECT_EQ(program.screen(results.size()), results);
-  const std::string answer = "1\n" + std::string(typed_ahead);
-  program.type(answer);
-  // A key typed ahead ends the program at once, and with it the line.
-  const std::string goodbye = answer + text(Message::farewell) +
-                              text(Message::exit_prompt) +
-                              (typed_ahead.empty() ? "" : "\n");
+  program.type("1\n");
+  const std::string goodbye =
+      "1\n" + text(Message::farewell) + text(Message::exit_prompt);
   EXPECT_EQ(program.screen(goodbye.size()), goodbye);
 }
 

@@ -140,8 +140,8 @@ extern const std::string kExhausted;  // all of it when input has ended
 void expect_typical_use(Program& program, bool utf8 = false);
 
 /// At a terminal that echoes, as a person's does: answers 1 and reaches the
-/// exit prompt. `typed_ahead` follows the answer before the prompt is shown.
-void reach_the_exit_prompt(Program& program, std::string_view typed_ahead);
+/// exit prompt.
+void reach_the_exit_prompt(Program& program);
 
 /// The key typed at the exit prompt ends the program with status 0,
 /// unechoed, and the program then ends the prompt's line; the terminal is
