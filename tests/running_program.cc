@@ -123,15 +123,12 @@ bool Program::waiting() {
   return blocked() && rest_of_screen().empty() && !has_ended();
 }
 
-bool Program::in_single_key_mode(termios* modes) const {
+bool Program::in_single_key_mode() const {
   const auto deadline = steady_clock::now() + kPatience;
-  termios now = terminal_modes();
-  while ((now.c_lflag & ICANON) != 0) {
+  while ((terminal_modes().c_lflag & ICANON) != 0) {
     if (steady_clock::now() > deadline) return false;
     usleep(1000);
-    now = terminal_modes();
   }
-  if (modes != nullptr) *modes = now;
   return true;
 }
 

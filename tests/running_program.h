@@ -84,9 +84,8 @@ class Program {
   bool waiting();
 
   /// Waits until the terminal hands over single keys, as the program sets
-  /// it for the closing key, and returns its settings then; false if it
-  /// never does.
-  bool in_single_key_mode(termios* modes = nullptr) const;
+  /// it for the closing key; false if it never does.
+  bool in_single_key_mode() const;
   termios terminal_modes() const;
   void set_terminal_modes(const termios& modes) const;
   /// The terminal's settings from before the program started.
