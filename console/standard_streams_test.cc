@@ -5,15 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <string>
 
+#include "testing/patience.h"
 #include "testing/process_state.h"
 
 namespace {
-
-constexpr std::chrono::milliseconds kPatience{10000};
 
 // The child's end of a pipe that tells the test each interruption.
 int acknowledgements = -1;

@@ -9,7 +9,7 @@
 
 #include <csignal>
 
-#include "tests/patience.h"
+#include "testing/patience.h"
 
 JobControlShell::JobControlShell(int terminal,
                                  const std::function<void()>& start_job) {

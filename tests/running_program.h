@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "testing/patience.h"
 #include "tests/job_control_shell.h"
-#include "tests/patience.h"
 
 /// How the program's standard streams are set up.
 enum class Over {

@@ -1,5 +1,5 @@
-#ifndef XORCALC_TESTS_PATIENCE_H_
-#define XORCALC_TESTS_PATIENCE_H_
+#ifndef XORCALC_TESTING_PATIENCE_H_
+#define XORCALC_TESTING_PATIENCE_H_
 
 #include <sys/select.h>
 
@@ -19,4 +19,4 @@ inline bool readable(int descriptor, std::chrono::milliseconds time) {
   return select(descriptor + 1, &ready, nullptr, nullptr, &timeout) > 0;
 }
 
-#endif  // XORCALC_TESTS_PATIENCE_H_
+#endif  // XORCALC_TESTING_PATIENCE_H_
