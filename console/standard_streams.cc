@@ -1,7 +1,6 @@
 #include "console/standard_streams.h"
 
 #include <cerrno>
-#include <string>
 
 #include "console/platform_streams.h"
 #include "console/utf8.h"
@@ -39,22 +38,40 @@ StandardStreams::Output StandardStreams::output_to(int descriptor) {
   return {descriptor, console, console && platform::terminal_shows_utf8()};
 }
 
-bool StandardStreams::write_to(const Output& output, std::string_view bytes) {
-  // At a terminal each message is written whole, so no character is split.
-  std::string converted;
-  if (output.utf8) {
-    converted = to_utf8(bytes);
-    bytes = converted;
-  }
+namespace {
+
+/// Writes all of `bytes`; false, with errno set, once it cannot.
+bool write_all(int descriptor, std::string_view bytes, bool to_console) {
   while (!bytes.empty()) {
-    const long long put = platform::write_some(output.descriptor, bytes.data(),
-                                               bytes.size(), output.console);
+    const long long put = platform::write_some(descriptor, bytes.data(),
+                                               bytes.size(), to_console);
     if (put > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(put));
-    } else if (put == 0 || !platform::wait_to_retry(output.descriptor)) {
+    } else if (put == 0 || !platform::wait_to_retry(descriptor)) {
       if (put == 0) errno = EIO;
       return false;
     }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool StandardStreams::write_to(const Output& output, std::string_view bytes) {
+  if (!output.utf8) return write_all(output.descriptor, bytes, output.console);
+  // Converted a part at a time, in whole characters, through fixed storage:
+  // the program allocates nothing, so that it runs in what memory it has.
+  constexpr std::size_t kPart = 1024;
+  static char utf8[utf8_room(kPart)];
+  while (!bytes.empty()) {
+    const std::size_t part = whole_characters(bytes, kPart);
+    const char* end = to_utf8(bytes.substr(0, part), utf8);
+    if (!write_all(output.descriptor,
+                   {utf8, static_cast<std::size_t>(end - utf8)},
+                   output.console)) {
+      return false;
+    }
+    bytes.remove_prefix(part);
   }
   return true;
 }

@@ -95,6 +95,10 @@ using platform::kInput;
 // wait itself, for the signal handlers below.
 termios line_modes;
 termios single_key_modes;
+// What each signal did before the wait, to be put back after it. Static, as
+// the handlers' stack below: together they are larger than a small stack.
+struct sigaction previous_actions[NSIG];
+stack_t previous_stack;
 
 /// A set of one signal.
 sigset_t only(int signal) {
@@ -104,12 +108,15 @@ sigset_t only(int signal) {
   return set;
 }
 
-// Sets the terminal's modes, from the foreground only: in the background the
-// terminal and its settings are the foreground job's, such as a shell's line
-// editor. SIGTTOU is held, so that the change, also from a handler, cannot
-// itself stop the process.
+// Sets the terminal's modes, except where the terminal is known to belong to
+// another process group: in the background the terminal and its settings
+// are the foreground job's, such as a shell's line editor. A terminal that
+// is not the process's controlling terminal (a new session, as setsid and
+// su make) has no foreground for it, and is its own to set. SIGTTOU is held,
+// so that the change, also from a handler, cannot itself stop the process.
 void set_modes(const termios& modes) {
-  if (::tcgetpgrp(kInput) != ::getpgrp()) return;
+  const pid_t foreground = ::tcgetpgrp(kInput);
+  if (foreground != -1 && foreground != ::getpgrp()) return;
   const sigset_t output_stop = only(SIGTTOU);
   sigset_t before;
   ::sigprocmask(SIG_BLOCK, &output_stop, &before);
@@ -133,6 +140,7 @@ static void end_in_line_mode(int signal) {
 // on in single-key mode. Continued in the background, it leaves the
 // terminal to the foreground, and its read then stops it again (SIGTTIN).
 static void stop_in_line_mode(int signal) {
+  const int interrupted_errno = errno;
   set_modes(line_modes);
   struct sigaction stop {};
   stop.sa_handler = SIG_DFL;
@@ -144,29 +152,55 @@ static void stop_in_line_mode(int signal) {
   ::sigprocmask(SIG_BLOCK, &just_this, nullptr);
   ::sigaction(signal, &ours, nullptr);
   set_modes(single_key_modes);
+  errno = interrupted_errno;
 }
 
 }  // extern "C"
 
-// What each signal that another program or the terminal sends does during
-// the wait: those that end a process (the ones GNU readline catches, and the
-// two user signals), then those that stop it.
-struct Handling {
-  int signal;
-  void (*handler)(int);
+// The signals whose default action ends a process, other than SIGKILL,
+// which no process can catch, and those that exist on some systems only.
+constexpr int kEnding[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,
+    SIGFPE,    SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE,   SIGALRM, SIGTERM,
+    SIGXCPU,   SIGXFSZ, SIGPROF, SIGSYS,  SIGVTALRM,
+#ifdef SIGPOLL  // SIGIO on Linux; SIGIO elsewhere is ignored by default
+    SIGPOLL,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
 };
-constexpr Handling kHandling[] = {
-    {SIGHUP, end_in_line_mode},   {SIGINT, end_in_line_mode},
-    {SIGQUIT, end_in_line_mode},  {SIGTERM, end_in_line_mode},
-    {SIGALRM, end_in_line_mode},  {SIGUSR1, end_in_line_mode},
-    {SIGUSR2, end_in_line_mode},  {SIGTSTP, stop_in_line_mode},
-    {SIGTTIN, stop_in_line_mode}, {SIGTTOU, stop_in_line_mode},
-};
+
+/// What the wait does on `signal`: puts the terminal back and ends or stops
+/// as the signal would, or nothing, for the signals that neither end nor
+/// stop a process (SIGCHLD, SIGCONT, SIGWINCH and their like).
+using Handler = void (*)(int);
+Handler handler_for(int signal) {
+  if (signal == SIGTSTP || signal == SIGTTIN || signal == SIGTTOU) {
+    return stop_in_line_mode;
+  }
+  if (std::find(std::begin(kEnding), std::end(kEnding), signal) !=
+      std::end(kEnding)) {
+    return end_in_line_mode;
+  }
+#ifdef SIGRTMIN  // the real-time signals, which end a process by default
+  if (signal >= SIGRTMIN && signal <= SIGRTMAX) return end_in_line_mode;
+#endif
+  return nullptr;
+}
 
 const sigset_t kHandled = [] {
   sigset_t set;
   sigemptyset(&set);
-  for (const Handling& handling : kHandling) sigaddset(&set, handling.signal);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (handler_for(signal) != nullptr) sigaddset(&set, signal);
+  }
   return set;
 }();
 
@@ -182,6 +216,11 @@ class HandledSignalsHeld {
  private:
   sigset_t before_{};
 };
+
+// The handlers run on a stack of their own, so that a signal during the wait
+// puts the terminal back however little of the process's stack is left (as
+// under `ulimit -s 16`); 64 KiB is more than any system's SIGSTKSZ.
+alignas(16) char handlers_stack[std::size_t{64} * 1024];
 
 /// While it lives, a terminal hands over each key as it is typed, with no
 /// echo; its signal keys (Ctrl-C, Ctrl-Z, Ctrl-\) and flow control keys
@@ -199,24 +238,28 @@ class SingleKeyMode {
     single_key_modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
     single_key_modes.c_cc[VMIN] = 1;
     single_key_modes.c_cc[VTIME] = 0;
-    {
-      const HandledSignalsHeld held;
-      for (std::size_t i = 0; i < std::size(kHandling); ++i) {
-        handle(kHandling[i], previous_[i]);
-      }
-    }
-    // Not from a handler: a program started in the background stops here,
-    // as it should, before it changes a terminal that is not its own.
-    ::tcsetattr(kInput, TCSANOW, &single_key_modes);
+    const HandledSignalsHeld held;
+    stack_t stack{};
+    stack.ss_sp = handlers_stack;
+    stack.ss_size = sizeof handlers_stack;
+    ::sigaltstack(&stack, &previous_stack);
+    for (int signal = 1; signal < NSIG; ++signal) handle(signal);
+    // In the background this leaves the terminal alone; the read then stops
+    // the program (SIGTTIN), and the handler sets the modes once it is
+    // continued in the foreground.
+    set_modes(single_key_modes);
   }
 
   ~SingleKeyMode() {
     if (!active_) return;
     const HandledSignalsHeld held;
     set_modes(line_modes);
-    for (std::size_t i = 0; i < std::size(kHandling); ++i) {
-      ::sigaction(kHandling[i].signal, &previous_[i], nullptr);
+    for (int signal = 1; signal < NSIG; ++signal) {
+      if (handler_for(signal) != nullptr) {
+        ::sigaction(signal, &previous_actions[signal], nullptr);
+      }
     }
+    ::sigaltstack(&previous_stack, nullptr);
   }
 
   SingleKeyMode(const SingleKeyMode&) = delete;
@@ -224,17 +267,19 @@ class SingleKeyMode {
 
  private:
   // A signal ignored by whoever started the program stays ignored.
-  static void handle(const Handling& handling, struct sigaction& previous) {
-    ::sigaction(handling.signal, nullptr, &previous);
-    if (previous.sa_handler == SIG_IGN) return;
+  static void handle(int signal) {
+    const Handler handler = handler_for(signal);
+    if (handler == nullptr) return;
+    ::sigaction(signal, nullptr, &previous_actions[signal]);
+    if (previous_actions[signal].sa_handler == SIG_IGN) return;
     struct sigaction action {};
-    action.sa_handler = handling.handler;
+    action.sa_handler = handler;
     action.sa_mask = kHandled;  // one handler at a time
-    ::sigaction(handling.signal, &action, nullptr);
+    action.sa_flags = SA_ONSTACK;
+    ::sigaction(signal, &action, nullptr);
   }
 
   bool active_ = false;
-  struct sigaction previous_[std::size(kHandling)] = {};
 };
 
 }  // namespace

@@ -7,12 +7,14 @@
 #include <windows.h>
 
 #include <cerrno>
-#include <string>
 
 #include "console/platform_streams.h"
 #include "console/standard_streams.h"
+#include "console/utf8.h"
 
 namespace {
+
+constexpr UINT kGbk = 936;
 
 HANDLE handle_of(int descriptor) {
   // The C runtime hands the handle over as an integer.
@@ -22,34 +24,34 @@ HANDLE handle_of(int descriptor) {
 
 // A console shows the text through its own characters, UTF-16, so that it
 // reads as Chinese whatever its code page; its code page stays as the user
-// set it. The line end is CR LF, as text mode writes it.
+// set it. The line end is CR LF, as text mode writes it. Converted a part at
+// a time, in whole characters, through fixed storage: the program allocates
+// nothing, so that it runs in what memory it has.
 long long write_to_console(int descriptor, const char* bytes,
                            std::size_t size) {
-  constexpr UINT kGbk = 936;
-  const int length = static_cast<int>(size);
-  std::wstring text(size, L'\0');
-  const int converted =
-      MultiByteToWideChar(kGbk, 0, bytes, length, text.data(), length);
+  constexpr std::size_t kPart = 1024;
+  static wchar_t text[kPart];
+  static wchar_t shown[2 * kPart];  // room for a CR before every character
+  const std::size_t part = whole_characters({bytes, size}, kPart);
+  const int converted = MultiByteToWideChar(
+      kGbk, 0, bytes, static_cast<int>(part), text, static_cast<int>(kPart));
   if (converted == 0) {
     errno = EILSEQ;  // no GBK conversion on this system
     return -1;
   }
-  text.resize(static_cast<std::size_t>(converted));
-  std::wstring shown;
-  shown.reserve(2 * text.size());  // room for a CR before every character
-  for (const wchar_t c : text) {
-    if (c == L'\n') shown += L'\r';
-    shown += c;
+  DWORD length = 0;
+  for (int i = 0; i < converted; ++i) {
+    if (text[i] == L'\n') shown[length++] = L'\r';
+    shown[length++] = text[i];
   }
   DWORD written = 0;
-  if (WriteConsoleW(handle_of(descriptor), shown.data(),
-                    static_cast<DWORD>(shown.size()), &written,
-                    nullptr) == FALSE ||
-      written != shown.size()) {
+  if (WriteConsoleW(handle_of(descriptor), shown, length, &written, nullptr) ==
+          FALSE ||
+      written != length) {
     errno = EIO;  // a console that can no longer be written to
     return -1;
   }
-  return static_cast<long long>(size);
+  return static_cast<long long>(part);
 }
 
 // The console's input mode while it waits for a key, put back also when

@@ -86,32 +86,46 @@ char32_t unicode_of(std::uint16_t gbk) {
                                                              : kReplacement;
 }
 
-// Every character here lies in the Basic Multilingual Plane.
-void append_utf8(char32_t c, std::string& out) {
-  if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  }
-  out += static_cast<char>(0x80 | (c & 0x3F));
+// Every character here lies at or above U+0800 in the Basic Multilingual
+// Plane, which takes three bytes.
+char* append_utf8(char32_t c, char* out) {
+  *out++ = static_cast<char>(0xE0 | (c >> 12));
+  *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  return out;
 }
+
+static_assert(std::all_of(std::begin(kCharacters), std::end(kCharacters),
+                          [](const Character& c) {
+                            return c.unicode >= 0x800 && c.unicode <= 0xFFFF;
+                          }) &&
+                  kReplacement >= 0x800,
+              "three bytes of UTF-8 each");
+
+bool is_lead(char byte) { return static_cast<unsigned char>(byte) >= 0x80; }
 
 }  // namespace
 
-std::string to_utf8(std::string_view gbk) {
-  std::string out;
-  out.reserve(gbk.size() * 3 / 2);
+std::size_t whole_characters(std::string_view gbk, std::size_t most) {
+  if (gbk.size() <= most) return gbk.size();
+  std::size_t length = 0;
+  while (length + (is_lead(gbk[length]) ? 2 : 1) <= most) {
+    length += is_lead(gbk[length]) ? 2 : 1;
+  }
+  return length;
+}
+
+char* to_utf8(std::string_view gbk, char* out) {
   for (std::size_t i = 0; i < gbk.size(); ++i) {
     const auto lead = static_cast<unsigned char>(gbk[i]);
     if (lead < 0x80) {
-      out += static_cast<char>(lead);
+      *out++ = static_cast<char>(lead);
     } else if (i + 1 < gbk.size()) {
       const auto trail = static_cast<unsigned char>(gbk[++i]);
-      append_utf8(unicode_of(static_cast<std::uint16_t>(lead << 8 | trail)),
-                  out);
+      out = append_utf8(
+          unicode_of(static_cast<std::uint16_t>(lead << 8 | trail)), out);
     } else {
-      append_utf8(kReplacement, out);  // a lead byte cut off from its trail
+      out = append_utf8(kReplacement, out);  // a lead byte without its trail
     }
   }
   return out;

@@ -9,11 +9,17 @@
 
 namespace {
 
+std::string in_utf8(std::string_view gbk) {
+  std::string out(utf8_room(gbk.size()), '\0');
+  out.resize(static_cast<std::size_t>(to_utf8(gbk, out.data()) - out.data()));
+  return out;
+}
+
 TEST(Utf8, EveryTextIsWhatIconvMakesOfIt) {
   std::string every_text(kUsage);
   every_text += kOutputFailed;
   for (const std::string_view text : kMessageTexts) every_text += text;
-  EXPECT_EQ(to_utf8(every_text), gbk_as_utf8(every_text));
+  EXPECT_EQ(in_utf8(every_text), gbk_as_utf8(every_text));
 }
 
 TEST(Utf8, WhatNoTextHoldsBecomesTheReplacementCharacter) {
@@ -28,7 +34,22 @@ TEST(Utf8, WhatNoTextHoldsBecomesTheReplacementCharacter) {
       {"\xD7", "\xEF\xBF\xBD"},      // a lead byte without its trail
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(to_utf8(c.gbk), c.utf8);
+  for (const Case& c : cases) EXPECT_EQ(in_utf8(c.gbk), c.utf8);
+}
+
+TEST(Utf8, PartsEndBetweenCharacters) {
+  // 作者：vemo: three pairs, then ASCII.
+  const std::string_view banner = "\xD7\xF7\xD5\xDF\xA3\xBAvemo";
+  struct Case {
+    std::size_t most;
+    std::size_t length;
+  };
+  const Case cases[] = {{2, 2}, {3, 2}, {4, 4},   {5, 4},  {6, 6},
+                        {7, 7}, {9, 9}, {10, 10}, {99, 10}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(whole_characters(banner, c.most), c.length) << c.most;
+  }
+  EXPECT_EQ(whole_characters("\xD7", 2), 1U);  // a lead byte alone
 }
 
 }  // namespace

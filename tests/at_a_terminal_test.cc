@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "console/messages.h"
 #include "testing/converted.h"
@@ -109,9 +110,29 @@ TEST(ProgramAtATerminal, ChangesOnlyWhatTheWaitForAKeyNeeds) {
   }
 }
 
+// Every signal whose default action ends a process, but SIGKILL, which no
+// process can catch.
+std::vector<int> ending_signals() {
+  std::vector<int> signals = {
+      SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,
+      SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE,   SIGALRM, SIGTERM,
+      SIGXCPU, SIGXFSZ, SIGPROF, SIGSYS,  SIGVTALRM,
+  };
+#ifdef __linux__
+  for (const int linux_only : {SIGIO, SIGPWR, SIGSTKFLT}) {
+    signals.push_back(linux_only);
+  }
+#endif
+#ifdef SIGRTMIN
+  for (int real_time = SIGRTMIN; real_time <= SIGRTMAX; ++real_time) {
+    signals.push_back(real_time);
+  }
+#endif
+  return signals;
+}
+
 TEST(ProgramAtATerminal, PutsTheTerminalBackWhenASignalEndsTheWait) {
-  for (const int signal :
-       {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2}) {
+  for (const int signal : ending_signals()) {
     SCOPED_TRACE("signal " + std::to_string(signal));
     Program program(Over::echoing_terminal);
     reach_the_exit_prompt(program);
@@ -119,6 +140,39 @@ TEST(ProgramAtATerminal, PutsTheTerminalBackWhenASignalEndsTheWait) {
     program.send(signal);
     EXPECT_EQ(program.ending(), "signal " + std::to_string(signal));
     program.expect_terminal_as_before();
+  }
+}
+
+TEST(ProgramAtATerminal, PutsBackATerminalThatIsNotItsControllingTerminal) {
+  // As setsid or su start it: no foreground process group to defer to.
+  for (const bool by_a_signal : {false, true}) {
+    SCOPED_TRACE(by_a_signal ? "SIGTERM" : "a key");
+    Program program(Over::terminal_of_another_session);
+    reach_the_exit_prompt(program);
+    if (!by_a_signal) {
+      expect_ended_by(program, "q");
+      continue;
+    }
+    EXPECT_TRUE(program.in_single_key_mode());
+    program.send(SIGTERM);
+    EXPECT_EQ(program.ending(), "signal " + std::to_string(SIGTERM));
+    program.expect_terminal_as_before();
+  }
+}
+
+TEST(ProgramAtATerminal, PutsTheTerminalBackWhenASignalComesOnASmallStack) {
+  // Under `ulimit -s 16`, with an environment as large as a shell's: the
+  // handler has a stack of its own.
+  for (int run = 0; run < 20; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    Program program(Over::echoing_terminal,
+                    {.stack_kib = 16, .environment_bytes = 2048});
+    reach_the_exit_prompt(program);
+    EXPECT_TRUE(program.in_single_key_mode());
+    program.send(SIGTERM);
+    EXPECT_EQ(program.ending(), "signal " + std::to_string(SIGTERM));
+    program.expect_terminal_as_before();
+    if (testing::Test::HasFailure()) break;
   }
 }
 
@@ -148,21 +202,38 @@ TEST(ProgramAtATerminal, LeavesSignalsAsItsParentIgnoredOrBlockedThem) {
 }
 
 // The terminal's characters, by the locale's name. A name that no locale
-// here has is judged by its codeset part.
+// here has is judged by its codeset part, from the variable that C programs
+// take it from: LC_ALL, then LC_CTYPE, then LANG.
 TEST(ProgramAtATerminal, WritesTheTextsInTheCharactersTheLocaleNames) {
   struct Case {
-    std::string locale;
+    Start start;
     bool utf8;
   };
   const Case cases[] = {
-      {"C", false},          {"POSIX", false},       {"C.UTF-8", true},
-      {"xx_XX.UTF-8", true}, {"xx_XX.utf8@x", true}, {"xx_XX.GB18030", false},
-      {"xx_XX", false},
+      {{.locale = "C"}, false},
+      {{.locale = "POSIX"}, false},
+      {{.locale = "C.UTF-8"}, true},
+      {{.locale = "xx_XX.UTF-8"}, true},
+      {{.locale = "xx_XX.utf8@x"}, true},
+      {{.locale = "xx_XX.GB18030"}, false},
+      {{.locale = "xx_XX"}, false},
+      {{.locale = "", .lang = "xx_XX.UTF-8"}, true},
+      {{.locale = "", .ctype_locale = "xx_XX.UTF-8"}, true},
+      {{.locale = "", .ctype_locale = "xx_XX.GBK", .lang = "xx_XX.UTF-8"},
+       false},
+      {{.locale = "xx_XX.GBK",
+        .ctype_locale = "xx_XX.UTF-8",
+        .lang = "xx_XX.UTF-8"},
+       false},
+      {{.locale = "", .ctype_locale = "C", .lang = "xx_XX.UTF-8"}, false},
+      {{.locale = ""}, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.locale);
-    Program program(Over::terminal, {.locale = c.locale});
+    SCOPED_TRACE("LC_ALL=" + c.start.locale +
+                 " LC_CTYPE=" + c.start.ctype_locale + " LANG=" + c.start.lang);
+    Program program(Over::terminal, c.start);
     expect_typical_use(program, c.utf8);
+    if (testing::Test::HasFailure()) break;
   }
 }
 
@@ -212,6 +283,40 @@ TEST(ProgramAtATerminal, ShowsItsUsageInTheTerminalsCharacters) {
     const std::string usage(kUsage);
     EXPECT_EQ(program.rest_of_screen(),
               std::string(locale) == "C" ? usage : gbk_as_utf8(usage));
+  }
+}
+
+// Under `ulimit -v`: the program allocates nothing, so wherever it starts at
+// all, it runs, in UTF-8 as in GBK.
+TEST(ProgramAtATerminal, RunsInWhateverAddressSpaceLetsItStart) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any "
+                  "limit here";
+#endif
+  const auto starts = [](rlim_t kib) {
+    Program program(Over::pipes,
+                    {.arguments = {"--version"}, .address_space_kib = kib});
+    return program.ending() == "exit 0" &&
+           program.rest_of_screen() == "xorcalc " XORCALC_VERSION "\n";
+  };
+  rlim_t fails = 64;
+  rlim_t least = rlim_t{256} * 1024;
+  ASSERT_TRUE(starts(least));
+  while (least - fails > 4) {
+    const rlim_t middle = fails + (least - fails) / 2;
+    (starts(middle) ? least : fails) = middle;
+  }
+  for (rlim_t kib = least; kib < least + 256; kib += 16) {
+    SCOPED_TRACE(std::to_string(kib) + " KiB");
+    Program help(Over::terminal, {.arguments = {"--help"},
+                                  .locale = "C.UTF-8",
+                                  .address_space_kib = kib});
+    EXPECT_EQ(help.ending(), "exit 0");
+    EXPECT_EQ(help.rest_of_screen(), gbk_as_utf8(std::string(kUsage)));
+    Program dialogue(Over::terminal,
+                     {.locale = "C.UTF-8", .address_space_kib = kib});
+    expect_typical_use(dialogue, true);
+    if (testing::Test::HasFailure()) break;
   }
 }
 

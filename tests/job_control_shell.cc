@@ -52,8 +52,20 @@ void JobControlShell::resume_in_foreground() const {
   EXPECT_EQ(write(to_shell_, "f", 1), 1);
 }
 
+namespace {
+
+// What the shell reports once it has taken the terminal: no wait status.
+constexpr int kTerminalTaken = -1;
+
+}  // namespace
+
+void JobControlShell::take_terminal() const {
+  EXPECT_EQ(write(to_shell_, "b", 1), 1);
+  EXPECT_EQ(next_change(kPatience), kTerminalTaken);
+}
+
 // The shell reports the job's process ID, then each change of its state, and
-// takes the test's word `f` for `fg`.
+// takes the test's word `f` for `fg` and `b` for taking the terminal back.
 void JobControlShell::run(int terminal, int commands, int reports,
                           const std::function<void()>& start_job) {
   setsid();
@@ -93,6 +105,10 @@ void JobControlShell::run(int terminal, int commands, int reports,
     if (got == 1 && command == 'f') {
       tcsetpgrp(terminal, job);
       kill(job, SIGCONT);
+    }
+    if (got == 1 && command == 'b') {
+      tcsetpgrp(terminal, getpgrp());
+      if (write(reports, &kTerminalTaken, sizeof kTerminalTaken) < 0) _exit(1);
     }
     usleep(1000);
   }

@@ -31,6 +31,8 @@ class JobControlShell {
 
   /// As `fg`: gives the stopped job the terminal and continues it.
   void resume_in_foreground() const;
+  /// Takes the terminal back while the job runs on, in the background.
+  void take_terminal() const;
 
  private:
   [[noreturn]] static void run(int terminal, int commands, int reports,

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <string>
 
+#include "testing/expected_texts.h"
 #include "tests/running_program.h"
 
 namespace {
@@ -83,6 +84,45 @@ TEST(ProgramAsAJob, EndsUntouchedWhenTerminatedWhileStopped) {
     program.send(SIGCONT);
     EXPECT_EQ(program.ending(), "signal " + std::to_string(SIGTERM));
     program.expect_terminal_modes(shell);
+  }
+}
+
+TEST(ProgramAsAJob, LeavesTheTerminalAloneWhenItReachesTheWaitInTheBackground) {
+  // The menu's answer arrives once the shell has taken the terminal back:
+  // the program reaches the wait in the background, where its read stops
+  // it (SIGTTIN) with the shell's settings untouched, also where SIGTTOU,
+  // which would stop a change, is ignored. Then `fg`, or `kill %1`.
+  for (const int ignored : {0, SIGTTOU}) {
+    for (const bool killed : {false, true}) {
+      SCOPED_TRACE(std::string(ignored != 0 ? "SIGTTOU ignored, " : "") +
+                   (killed ? "kill %1" : "fg"));
+      Program program(Over::echoing_terminal, {.ignored_signal = ignored});
+      EXPECT_EQ(program.screen(kOpening.size()), kOpening);
+      program.type("0\n");
+      const std::string results = "0\n" + with_k(Message::result_line, "0") +
+                                  text(Message::choice_menu);
+      EXPECT_EQ(program.screen(results.size()), results);
+      EXPECT_TRUE(program.waiting());
+      program.move_to_the_background();
+      program.type("1\n");
+      const std::string goodbye =
+          "1\n" + text(Message::farewell) + text(Message::exit_prompt);
+      EXPECT_EQ(program.screen(goodbye.size()), goodbye);
+      EXPECT_EQ(program.ending(), "stopped " + std::to_string(SIGTTIN));
+      program.expect_terminal_as_before();
+      const termios shell = shell_modes(program);
+      program.set_terminal_modes(shell);
+      if (killed) {
+        program.send(SIGTERM);
+        program.send(SIGCONT);
+        EXPECT_EQ(program.ending(), "signal " + std::to_string(SIGTERM));
+        program.expect_terminal_modes(shell);
+        continue;
+      }
+      program.set_terminal_modes(program.modes_before());
+      program.continue_in_foreground();
+      expect_ended_by(program, "q");
+    }
   }
 }
 

@@ -15,6 +15,8 @@
 #include "testing/expected_texts.h"
 #include "testing/process_state.h"
 
+extern "C" char** environ;  // which macOS declares nowhere
+
 namespace {
 
 using std::chrono::milliseconds;
@@ -33,13 +35,27 @@ std::string described(int status) {
 Program::Program(Over over, Start start)
     : over_(over), start_(std::move(start)) {
   (void)std::signal(SIGPIPE, SIG_IGN);
-  if (over == Over::terminal || over == Over::echoing_terminal ||
-      over == Over::nonblocking_terminal) {
-    start_at_a_terminal(over);
-  } else {
-    start_over_pipes(over);
+  switch (over) {
+    case Over::terminal:
+    case Over::echoing_terminal:
+    case Over::nonblocking_terminal:
+      start_at_a_terminal(over);
+      return;
+    case Over::terminal_of_another_session:
+      start_in_a_new_session(over);
+      return;
+    case Over::pipe_to_terminal:
+    case Over::pipes:
+    case Over::nonblocking_pipes:
+    case Over::closed_input:
+    case Over::directory_input:
+    case Over::full_output:
+      start_over_pipes(over);
+      return;
   }
 }
+
+bool Program::shows_on_a_terminal() const { return terminal_ >= 0; }
 
 Program::~Program() {
   if (pid_ > 0 && !ended_) {
@@ -234,7 +250,7 @@ void Program::open_terminal(Over over) {
   // program wrote.
   termios modes = terminal_modes();
   modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  if (over != Over::echoing_terminal && over != Over::nonblocking_terminal) {
+  if (over == Over::terminal || over == Over::pipe_to_terminal) {
     modes.c_lflag &= ~static_cast<tcflag_t>(ECHO);
   }
   if (start_.terminal_minimum >= 0) {
@@ -256,6 +272,17 @@ void Program::start_at_a_terminal(Over over) {
   pid_ = shell_->job();
 }
 
+void Program::start_in_a_new_session(Over over) {
+  open_terminal(over);
+  input_ = dup(output_);
+  pid_ = fork();
+  if (pid_ == 0) {
+    setsid();  // the terminal, opened before, does not become its own
+    for (const int stream : {0, 1, 2}) dup2(terminal_, stream);
+    exec();
+  }
+}
+
 // Sets up what the caller asked for, as a parent shell would, then starts
 // the program.
 void Program::exec() const {
@@ -271,25 +298,48 @@ void Program::exec() const {
   }
   const rlimit no_core{0, 0};  // SIGQUIT's default action dumps core
   setrlimit(RLIMIT_CORE, &no_core);
-  setenv("LC_ALL", start_.locale.c_str(), 1);
-  if (!start_.locale_path.empty()) {
-    setenv("LOCPATH", start_.locale_path.c_str(), 1);
+  const std::pair<const char*, const std::string&> locale[] = {
+      {"LC_ALL", start_.locale},
+      {"LC_CTYPE", start_.ctype_locale},
+      {"LANG", start_.lang},
+      {"LOCPATH", start_.locale_path}};
+  for (const auto& [variable, value] : locale) {
+    if (value.empty()) {
+      unsetenv(variable);
+    } else {
+      setenv(variable, value.c_str(), 1);
+    }
   }
   std::vector<char*> argv = {const_cast<char*>(XORCALC_PATH)};
   for (const std::string& argument : start_.arguments) {
     argv.push_back(const_cast<char*>(argument.c_str()));
   }
   argv.push_back(nullptr);
+  // What the system puts on the stack for the environment counts against a
+  // stack limit, and the dynamic loader needs much of the rest: under one,
+  // the program gets the locale and what the test asks for.
+  std::vector<std::string> variables;
+  std::vector<char*> environment;
   if (start_.stack_kib != 0) {
-    // What the system puts on the stack for the environment counts against
-    // the limit, and the dynamic loader needs much of the rest: the program
-    // gets the locale alone. The limit comes last, as it holds for this
-    // process too until the exec.
-    const std::string locale = "LC_ALL=" + start_.locale;
-    char* environment[] = {const_cast<char*>(locale.c_str()), nullptr};
-    const rlimit stack{start_.stack_kib * 1024, start_.stack_kib * 1024};
-    setrlimit(RLIMIT_STACK, &stack);
-    execve(XORCALC_PATH, argv.data(), environment);
+    for (const auto& [variable, value] : locale) {
+      if (!value.empty()) variables.push_back(variable + ("=" + value));
+    }
+    if (start_.environment_bytes != 0) {
+      variables.push_back("PADDING=" +
+                          std::string(start_.environment_bytes, 'x'));
+    }
+    for (std::string& variable : variables) {
+      environment.push_back(variable.data());
+    }
+    environment.push_back(nullptr);
+    environ = environment.data();
+  }
+  // The limits come last, as they hold for this process too until the exec.
+  const std::pair<int, rlim_t> limits[] = {
+      {RLIMIT_STACK, start_.stack_kib}, {RLIMIT_AS, start_.address_space_kib}};
+  for (const auto& [resource, kib] : limits) {
+    const rlimit limit{kib * 1024, kib * 1024};
+    if (kib != 0) setrlimit(resource, &limit);
   }
   execv(XORCALC_PATH, argv.data());
   _exit(127);

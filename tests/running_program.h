@@ -20,19 +20,25 @@ enum class Over {
   terminal,              // a pseudo-terminal in line mode, without echo
   echoing_terminal,      // the same, echoing what is typed, as a person's does
   nonblocking_terminal,  // the echoing one, left non-blocking
-  pipe_to_terminal,      // input from a pipe, output to the terminal
-  pipes,                 // a pipe each way
-  nonblocking_pipes,     // the same, left non-blocking
-  closed_input,          // no standard input at all; output to a pipe
-  directory_input,       // a directory as standard input; output to a pipe
-  full_output,           // input from a pipe; output to /dev/full
+  // The echoing one, but not the program's controlling terminal: the program
+  // leads a session of its own, as setsid and su start it.
+  terminal_of_another_session,
+  pipe_to_terminal,   // input from a pipe, output to the terminal
+  pipes,              // a pipe each way
+  nonblocking_pipes,  // the same, left non-blocking
+  closed_input,       // no standard input at all; output to a pipe
+  directory_input,    // a directory as standard input; output to a pipe
+  full_output,        // input from a pipe; output to /dev/full
 };
 
 /// What whoever starts the program may have set for it.
 struct Start {
   std::vector<std::string> arguments{};
-  /// LC_ALL, and where the locales are (LOCPATH) when not the system's.
+  /// LC_ALL, LC_CTYPE and LANG, each unset where empty, and where the
+  /// locales are (LOCPATH) when not the system's.
   std::string locale = "C";
+  std::string ctype_locale{};
+  std::string lang{};
   std::string locale_path{};
   /// A signal ignored, as `trap '' INT` or nohup leave it, or blocked.
   int ignored_signal = 0;
@@ -41,8 +47,12 @@ struct Start {
   /// The terminal's VMIN in line mode, as `stty min 0` sets it.
   int terminal_minimum = -1;
   /// The stack limit, in KiB, as `ulimit -s` sets it; the program then
-  /// gets no environment but LC_ALL.
+  /// gets no environment but the locale's and `environment_bytes` more, as
+  /// a shell's environment (about 2 KB).
   rlim_t stack_kib = 0;
+  std::size_t environment_bytes = 0;
+  /// The limit of the address space, in KiB, as `ulimit -v` sets it.
+  rlim_t address_space_kib = 0;
 };
 
 /// The program running in a child process, with the other ends of its
@@ -70,11 +80,7 @@ class Program {
   /// what it wrote to standard error (not at a terminal).
   std::string rest_of_screen() const;
   std::string errors() const;
-  bool shows_on_a_terminal() const {
-    return over_ != Over::pipes && over_ != Over::nonblocking_pipes &&
-           over_ != Over::closed_input && over_ != Over::directory_input &&
-           over_ != Over::full_output;
-  }
+  bool shows_on_a_terminal() const;
 
   /// True once the program sleeps in a call that waits (a read with no
   /// input, a write to a full pipe); false if it ends first.
@@ -104,6 +110,9 @@ class Program {
   void send(int signal) const;
   /// Puts the stopped program back in the foreground and continues it.
   void continue_in_foreground() const { shell_->resume_in_foreground(); }
+  /// The shell takes the terminal while the program runs on, which is then
+  /// in the background, as `bg` leaves a job.
+  void move_to_the_background() const { shell_->take_terminal(); }
 
   /// How the program ended: "exit N" or "signal N", or "running" if it has
   /// not ended in time; at a terminal also "stopped N".
@@ -112,6 +121,7 @@ class Program {
  private:
   void start_over_pipes(Over over);
   void start_at_a_terminal(Over over);
+  void start_in_a_new_session(Over over);
   void open_terminal(Over over);
   [[noreturn]] void exec() const;
   bool has_ended();
