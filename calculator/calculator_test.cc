@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,28 @@ const std::vector<std::string> kTwentyKs = {"1", "3",  "0", "4",  "1", "7", "0",
                                             "8", "1",  "b", "0",  "c", "1", "f",
                                             "0", "10", "1", "13", "0", "14"};
 
+// Marks where input ends at a prompt: a console then ends the prompt's
+// line, and files and pipes get nothing there.
+const std::string kInputEnds = "\x01";
+
 struct Transcript {
   const char* name;
   std::string input;
   std::string output;
 };
+
+std::string in_a_file(std::string output) {
+  std::erase(output, kInputEnds[0]);
+  return output;
+}
+
+// At a console each text starts on a line of its own: the prompts that input
+// ended at are ended, and so is the last line.
+std::string at_a_console(std::string output) {
+  std::replace(output.begin(), output.end(), kInputEnds[0], '\n');
+  if (output.back() != '\n') output += '\n';
+  return output;
+}
 
 const Transcript kTranscripts[] = {
     {"typical use", "12 34 00\n1\n\n",
@@ -110,29 +128,31 @@ const Transcript kTranscripts[] = {
      kBanner + kPrompt + running({"12", "26"}) + result("26") + kMenu +
          kFarewell + kExit},
     {"input exhausted from the start", "",
-     kBanner + kPrompt + result("0") + kMenu + kExit},
+     kBanner + kPrompt + kInputEnds + result("0") + kMenu + kInputEnds + kExit +
+         kInputEnds},
     {"input exhausted among the entries", "12 34",
-     kBanner + kPrompt + running({"12", "26"}) + result("26") + kMenu + kExit},
+     kBanner + kPrompt + running({"12", "26"}) + result("26") + kMenu +
+         kInputEnds + kExit + kInputEnds},
     {"input exhausted at the menu", "12 0\n",
-     kBanner + kPrompt + running({"12"}) + result("12") + kMenu + kExit},
+     kBanner + kPrompt + running({"12"}) + result("12") + kMenu + kInputEnds +
+         kExit + kInputEnds},
     {"input exhausted at the exit key", "12 0\n1\n",
      kBanner + kPrompt + running({"12"}) + result("12") + kMenu + kFarewell +
-         kExit},
+         kExit + kInputEnds},
     {"input exhausted in a later calculation", "12 0\n2\n",
      kBanner + kPrompt + running({"12"}) + result("12") + kMenu + kPrompt +
-         result("0") + kMenu + kExit},
+         kInputEnds + result("0") + kMenu + kInputEnds + kExit + kInputEnds},
 };
 
 TEST(Calculator, WritesTheExpectedTranscript) {
   for (const Transcript& t : kTranscripts) {
     SCOPED_TRACE(t.name);
     MemoryStreams whole({t.input});
-    EXPECT_EQ(run_in_memory(whole), t.output);
+    EXPECT_EQ(run_in_memory(whole), in_a_file(t.output));
     MemoryStreams byte_by_byte(MemoryStreams::byte_by_byte(t.input));
-    EXPECT_EQ(run_in_memory(byte_by_byte), t.output);
-    // A console sees the same, its last line ended.
+    EXPECT_EQ(run_in_memory(byte_by_byte), in_a_file(t.output));
     MemoryStreams console({t.input}, /*console=*/true);
-    EXPECT_EQ(run_in_memory(console), t.output + "\n");
+    EXPECT_EQ(run_in_memory(console), at_a_console(t.output));
   }
 }
 

@@ -9,28 +9,28 @@ namespace {
 
 /// The exit status once the output is done with: 1, reported, when it could
 /// not be written.
-int ending(const StandardStreams& streams) {
+int exit_status(const StandardStreams& streams) {
   if (!streams.output_failed()) return 0;
-  StandardStreams::report(kOutputFailed);
+  streams.report_output_failure();
   return 1;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  // Static storage: the dialogue's buffers are larger than a small stack.
   static StandardStreams streams;
 
   // The two options people try first; every other argument is ignored.
   const std::string_view option = argc > 1 ? argv[1] : "";
   if (option == "--help" || option == "-h" || option == "--version") {
     streams.write(option == "--version" ? "xorcalc " XORCALC_VERSION "\n"
-                                        : kUsage);
-    return ending(streams);
+                                        : kUsage.gbk());
+    return exit_status(streams);
   }
 
+  // Static storage: the dialogue's buffers are larger than a small stack.
   static Dialogue dialogue(streams);
   run_calculator(dialogue);
   dialogue.end();
-  return ending(streams);
+  return exit_status(streams);
 }

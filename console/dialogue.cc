@@ -105,10 +105,7 @@ void Dialogue::drop_pending_line() {
 }
 
 void Dialogue::end() {
-  if (output_is_console_) {
-    static constexpr std::string_view kLineEnd = "\n";
-    end_message(copy(kLineEnd, make_room()));
-  }
+  end_open_line();
   flush();
 }
 
@@ -160,12 +157,17 @@ bool Dialogue::read_number(std::int32_t& target) {
 
 bool Dialogue::refill(Awaited awaited) {
   flush();
-  if (exhausted_) return false;
+  if (exhausted_) {
+    end_open_line();
+    return false;
+  }
   const std::size_t got = awaited == Awaited::key
                               ? streams_.read_key(input_, kBufferSize)
                               : streams_.read(input_, kBufferSize);
   if (got == 0) {
     exhausted_ = true;
+    if (streams_.end_of_input_ends_the_line()) line_open_ = false;
+    end_open_line();
     return false;
   }
   next_ = input_;
@@ -182,7 +184,16 @@ char* Dialogue::make_room() {
 
 void Dialogue::end_message(const char* end) {
   output_size_ = static_cast<std::size_t>(end - output_);
-  if (output_is_console_) flush();
+  if (output_is_console_) {
+    line_open_ = end[-1] != '\n';
+    flush();
+  }
+}
+
+void Dialogue::end_open_line() {
+  if (!line_open_) return;
+  static constexpr std::string_view kLineEnd = "\n";
+  end_message(copy(kLineEnd, make_room()));
 }
 
 void Dialogue::flush() {

@@ -16,7 +16,8 @@
 /// while the program waits; on a console each message also goes out at once.
 /// A read that fails stores nothing and leaves the character that stopped it
 /// for the next read. Once input is exhausted, or output can no longer be
-/// written, every read fails at once.
+/// written, every read fails at once; on a console it first ends the line of
+/// the prompt it met, so that each text starts on a line of its own.
 class Dialogue {
  public:
   explicit Dialogue(Streams& streams);
@@ -73,12 +74,15 @@ class Dialogue {
   char* make_room();
   /// Ends a message at `end`, showing it at once where a person is watching.
   void end_message(const char* end);
+  /// On a console, ends the line that a prompt left open.
+  void end_open_line();
   void flush();
 
   Streams& streams_;
   const bool output_is_console_;
   bool exhausted_ = false;
   bool output_open_ = true;
+  bool line_open_ = false;
   char* next_;
   char* end_;
   std::size_t output_size_ = 0;

@@ -345,14 +345,48 @@ TEST(DialogueWrites, MessagesEndingAtTheLastByteOfTheBufferGoOutWhole) {
   }
 }
 
-TEST(DialogueWrites, TheEndEndsTheLastLineOnAConsoleOnly) {
-  for (const bool console : {false, true}) {
-    MemoryStreams streams({}, console);
+TEST(DialogueWrites, OnAConsoleEachTextStartsOnALineOfItsOwn) {
+  // Input that ends at a prompt, and the end of the dialogue, end the
+  // prompt's line on a console, unless the console's echo of the end of
+  // input did (Windows' Ctrl-Z and Enter). Files and pipes get exactly the
+  // dialogue.
+  struct Case {
+    const char* name;
+    bool console;
+    bool end_echoed;
+    std::vector<std::string> reads;
+    std::string line_ends;  // after the entry, menu and exit prompts
+  };
+  const Case cases[] = {
+      {"a file that ends at once", false, false, {}, "---"},
+      {"a file that ends at the key", false, false, {"0\n1\n"}, "---"},
+      {"a file with the key", false, false, {"0\n1\n", "q"}, "---"},
+      {"Ctrl-D at once", true, false, {}, "\n\n\n"},
+      {"Ctrl-Z and Enter at once", true, true, {}, "-\n\n"},
+      {"Ctrl-D at the key", true, false, {"0\n1\n"}, "--\n"},
+      {"a key", true, false, {"0\n1\n", "q"}, "--\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryStreams streams(c.reads, c.console);
+    streams.end_of_input_echoed = c.end_echoed;
     Dialogue dialogue(streams);
+    std::int32_t target = 0;
+    char key = 0;
+    dialogue.write(Message::calculation_prompt);
+    dialogue.read_hexadecimal(target);
+    dialogue.write(Message::choice_menu);
+    dialogue.read_decimal(target);
     dialogue.write(Message::exit_prompt);
+    dialogue.drop_pending_line();
+    dialogue.read_key(key);
     dialogue.end();
-    EXPECT_EQ(streams.output, std::string(message_text(Message::exit_prompt)) +
-                                  (console ? "\n" : ""));
+    const auto line_end = [&](std::size_t prompt) {
+      return c.line_ends[prompt] == '-' ? "" : "\n";
+    };
+    EXPECT_EQ(streams.output, text(Message::calculation_prompt) + line_end(0) +
+                                  text(Message::choice_menu) + line_end(1) +
+                                  text(Message::exit_prompt) + line_end(2));
   }
 }
 

@@ -12,6 +12,10 @@ inline constexpr int kInput = 0;
 inline constexpr int kOutput = 1;
 inline constexpr int kError = 2;
 
+/// errno's value for a write beyond the user's disk quota, where the system
+/// has one; 0 where it has none.
+extern const int kQuotaExceeded;
+
 /// True when the stream is a terminal or a console.
 bool is_console(int descriptor);
 
@@ -19,6 +23,10 @@ bool is_console(int descriptor);
 /// that shows the texts through its own characters, as Windows' does, needs
 /// no such conversion: there it is false.
 bool terminal_shows_utf8();
+
+/// True when a console that is standard input has ended the prompt's line
+/// by the time input ends there.
+bool end_of_input_ends_the_line();
 
 /// One read or write call: the count it moved, or -1 with errno set.
 long long read_some(char* buffer, std::size_t size);

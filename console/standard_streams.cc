@@ -1,7 +1,11 @@
 #include "console/standard_streams.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <iterator>
 
+#include "console/messages.h"
 #include "console/platform_streams.h"
 #include "console/utf8.h"
 
@@ -25,12 +29,41 @@ std::size_t StandardStreams::read_key(char* buffer, std::size_t size) {
 
 bool StandardStreams::write(std::string_view bytes) {
   if (write_to(output_, bytes)) return true;
-  output_failed_ = errno != EPIPE;
+  if (errno != EPIPE) output_error_ = errno;
   return false;
 }
 
-void StandardStreams::report(std::string_view line) {
-  (void)write_to(output_to(platform::kError), line);
+bool StandardStreams::end_of_input_ends_the_line() const {
+  return platform::end_of_input_ends_the_line();
+}
+
+void StandardStreams::report_output_failure() const {
+  struct Cause {
+    int error;
+    std::string_view text;
+  };
+  const Cause causes[] = {
+      {ENOSPC, kNoSpaceLeft.gbk()},
+      {EFBIG, kFileTooLarge.gbk()},
+      {platform::kQuotaExceeded, kQuotaExceeded.gbk()},
+      {EIO, kInputOutputError.gbk()},
+  };
+  char line[128];
+  char* end =
+      std::copy_n(kOutputFailed.gbk().data(), kOutputFailed.gbk().size(), line);
+  const auto* cause =
+      std::find_if(std::begin(causes), std::end(causes),
+                   [this](const Cause& c) { return c.error == output_error_; });
+  if (cause != std::end(causes)) {
+    end = std::copy_n(cause->text.data(), cause->text.size(), end);
+  } else {
+    end =
+        std::copy_n(kErrorNumber.gbk().data(), kErrorNumber.gbk().size(), end);
+    end = std::to_chars(end, std::end(line) - 1, output_error_).ptr;
+  }
+  *end++ = '\n';
+  (void)write_to(output_to(platform::kError),
+                 {line, static_cast<std::size_t>(end - line)});
 }
 
 StandardStreams::Output StandardStreams::output_to(int descriptor) {

@@ -18,13 +18,15 @@ class StandardStreams final : public Streams {
   std::size_t read_key(char* buffer, std::size_t size) override;
   bool write(std::string_view bytes) override;
   bool output_is_console() const override { return output_.console; }
+  bool end_of_input_ends_the_line() const override;
 
   /// True once a write has failed for any reason but a reader that has gone,
   /// which the program, as any filter, takes for the end of its job.
-  bool output_failed() const { return output_failed_; }
+  bool output_failed() const { return output_error_ != 0; }
 
-  /// Writes a line to standard error, shown as standard output's texts are.
-  static void report(std::string_view line);
+  /// Says on standard error, shown as standard output's texts are, that
+  /// the output could not be written, and why.
+  void report_output_failure() const;
 
  private:
   /// How one output stream shows the texts, decided once.
@@ -38,7 +40,7 @@ class StandardStreams final : public Streams {
   static bool write_to(const Output& output, std::string_view bytes);
 
   Output output_;
-  bool output_failed_ = false;
+  int output_error_ = 0;  // errno's value for the failed write
 };
 
 /// Reads what standard input there is, waiting for it and retrying calls

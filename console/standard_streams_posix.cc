@@ -17,6 +17,8 @@
 #include "console/platform_streams.h"
 #include "console/standard_streams.h"
 
+const int platform::kQuotaExceeded = EDQUOT;
+
 bool platform::is_console(int descriptor) { return ::isatty(descriptor) != 0; }
 
 namespace {
@@ -61,6 +63,9 @@ bool platform::terminal_shows_utf8() {
   }
   return false;
 }
+
+// Ctrl-D ends a terminal's input without a line end.
+bool platform::end_of_input_ends_the_line() { return false; }
 
 long long platform::read_some(char* buffer, std::size_t size) {
   return ::read(kInput, buffer, size);

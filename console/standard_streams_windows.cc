@@ -82,12 +82,17 @@ bool is_modifier(WORD key) {
 
 }  // namespace
 
+const int platform::kQuotaExceeded = 0;  // no errno says so here
+
 bool platform::is_console(int descriptor) {
   DWORD mode = 0;
   return GetConsoleMode(handle_of(descriptor), &mode) != FALSE;
 }
 
 bool platform::terminal_shows_utf8() { return false; }
+
+// At a console, input ends on Ctrl-Z and Enter, which the console echoes.
+bool platform::end_of_input_ends_the_line() { return is_console(kInput); }
 
 long long platform::read_some(char* buffer, std::size_t size) {
   return _read(kInput, buffer, static_cast<unsigned>(size));

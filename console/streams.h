@@ -27,6 +27,11 @@ class Streams {
 
   /// True when output goes to a console, where each message must show at once.
   virtual bool output_is_console() const = 0;
+
+  /// True when the console has ended the prompt's line by the time input
+  /// ends there, as a Windows console does on echoing Ctrl-Z and Enter; a
+  /// terminal's Ctrl-D, and the end of a file or a pipe, leave it open.
+  virtual bool end_of_input_ends_the_line() const = 0;
 };
 
 #endif  // XORCALC_CONSOLE_STREAMS_H_

@@ -16,8 +16,13 @@ std::string in_utf8(std::string_view gbk) {
 }
 
 TEST(Utf8, EveryTextIsWhatIconvMakesOfIt) {
-  std::string every_text(kUsage);
-  every_text += kOutputFailed;
+  std::string every_text;
+  for (const std::string_view text :
+       {kUsage.gbk(), kOutputFailed.gbk(), kNoSpaceLeft.gbk(),
+        kFileTooLarge.gbk(), kQuotaExceeded.gbk(), kInputOutputError.gbk(),
+        kErrorNumber.gbk()}) {
+    every_text += text;
+  }
   for (const std::string_view text : kMessageTexts) every_text += text;
   EXPECT_EQ(in_utf8(every_text), gbk_as_utf8(every_text));
 }

@@ -193,6 +193,28 @@ std::string check_against_input(std::string_view output,
   return "";
 }
 
+bool ends_with_a_prompt(std::string_view output) {
+  for (const Message prompt : {Message::calculation_prompt,
+                               Message::choice_menu, Message::exit_prompt}) {
+    if (output.ends_with(message_text(prompt))) return true;
+  }
+  return false;
+}
+
+/// What a console shows of `output`: each text on a line of its own, with
+/// the prompts ended from where input ran out, and the last line.
+std::string at_a_console(std::string_view output, std::size_t input_ran_out) {
+  std::string shown;
+  for (std::size_t i = 0; i <= output.size(); ++i) {
+    if (i >= input_ran_out && ends_with_a_prompt(output.substr(0, i))) {
+      shown += '\n';
+    }
+    if (i < output.size()) shown += output[i];
+  }
+  if (shown.back() != '\n') shown += '\n';
+  return shown;
+}
+
 }  // namespace
 
 std::string check_reads(std::string_view data) {
@@ -236,9 +258,18 @@ std::string check_dialogue(std::string_view input) {
   if (whole.written_at_read.size() > 2)
     return "read again after the end of input";
 
+  // The first read takes all of the input, and the next finds it has run
+  // out, if the dialogue reads again.
+  const std::size_t last_with_input = input.empty() ? 0 : 1;
+  const std::size_t input_ran_out =
+      whole.written_at_read.size() > last_with_input
+          ? whole.written_at_read[last_with_input]
+          : SIZE_MAX;
   MemoryStreams console({std::string(input)}, /*console=*/true);
-  if (run_in_memory(console) != output + "\n") {
-    return "a console sees other output than its last line ended";
+  if (run_in_memory(console) != at_a_console(output, input_ran_out)) {
+    return "a console sees other output than the prompts that input's end "
+           "met and its last line ended for " +
+           quoted(input);
   }
   // Byte by byte costs a read call each, so only for inputs of typed size.
   if (input.size() <= 4096) {

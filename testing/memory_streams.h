@@ -60,6 +60,9 @@ class MemoryStreams final : public Streams {
   }
 
   bool output_is_console() const override { return console_; }
+  bool end_of_input_ends_the_line() const override {
+    return end_of_input_echoed;
+  }
 
   std::string output;
   std::size_t writes = 0;
@@ -70,6 +73,8 @@ class MemoryStreams final : public Streams {
   std::size_t largest_write = 0;
   std::size_t failed_writes = 0;
   std::size_t calls_after_failure = 0;
+  /// As at a Windows console, whose echo of Ctrl-Z and Enter ends the line.
+  bool end_of_input_echoed = false;
 
  private:
   std::vector<std::string> reads_;

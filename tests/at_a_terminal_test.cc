@@ -26,13 +26,16 @@ TEST(ProgramAtATerminal, ShowsEachPromptBeforeWaiting) {
 
 TEST(ProgramAtATerminal, EndsTheLastLineWhenInputEnds) {
   // Ctrl-D at the first prompt, or input from a file that ends there or at
-  // the exit prompt: the shell's prompt then starts on a line of its own.
+  // the exit prompt: each prompt that input's end meets is ended, so that
+  // each text, and then the shell's prompt, starts on a line of its own.
   struct Case {
     Over over;
     std::string typed;
     std::string shown;  // after the opening
   };
-  const std::string rest = kExhausted.substr(kOpening.size()) + "\n";
+  const std::string rest = "\n" + with_k(Message::result_line, "0") +
+                           text(Message::choice_menu) + "\n" +
+                           text(Message::exit_prompt) + "\n";
   const Case cases[] = {
       {Over::terminal, "\x04", rest},
       {Over::pipe_to_terminal, "", rest},
@@ -280,7 +283,7 @@ TEST(ProgramAtATerminal, ShowsItsUsageInTheTerminalsCharacters) {
     Program program(Over::terminal,
                     {.arguments = {"--help"}, .locale = locale});
     EXPECT_EQ(program.ending(), "exit 0");
-    const std::string usage(kUsage);
+    const std::string usage(kUsage.gbk());
     EXPECT_EQ(program.rest_of_screen(),
               std::string(locale) == "C" ? usage : gbk_as_utf8(usage));
   }
@@ -312,7 +315,7 @@ TEST(ProgramAtATerminal, RunsInWhateverAddressSpaceLetsItStart) {
                                   .locale = "C.UTF-8",
                                   .address_space_kib = kib});
     EXPECT_EQ(help.ending(), "exit 0");
-    EXPECT_EQ(help.rest_of_screen(), gbk_as_utf8(std::string(kUsage)));
+    EXPECT_EQ(help.rest_of_screen(), gbk_as_utf8(std::string(kUsage.gbk())));
     Program dialogue(Over::terminal,
                      {.locale = "C.UTF-8", .address_space_kib = kib});
     expect_typical_use(dialogue, true);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <string>
 
@@ -91,8 +92,8 @@ TEST(ProgramOverPipes, AnswersTheOptionsPeopleTryFirstAndIgnoresTheRest) {
     std::string shown;
   };
   const Case cases[] = {
-      {{"--help"}, std::string(kUsage)},
-      {{"-h"}, std::string(kUsage)},
+      {{"--help"}, std::string(kUsage.gbk())},
+      {{"-h"}, std::string(kUsage.gbk())},
       {{"--version"}, "xorcalc " XORCALC_VERSION "\n"},
       {{"--version", "--help"}, "xorcalc " XORCALC_VERSION "\n"},
       {{"foo"}, kExhausted},
@@ -120,18 +121,35 @@ TEST(ProgramOnBrokenStreams, TakesUnreadableInputForExhausted) {
   }
 }
 
-TEST(ProgramOnBrokenStreams, ReportsOutputThatCannotBeWritten) {
+TEST(ProgramOnBrokenStreams, ReportsOutputThatCannotBeWrittenWithItsCause) {
   const int full = open("/dev/full", O_WRONLY);
   if (full < 0) {
     GTEST_SKIP() << "/dev/full cannot be written here (macOS has none)";
   }
   close(full);
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{}, {"--help"}, {"--version"}}) {
-    Program program(Over::full_output, {.arguments = arguments});
-    program.type_endlessly("0 2 ");
-    EXPECT_EQ(program.ending(), "exit 1");
-    EXPECT_EQ(program.errors(), kOutputFailed);
+  struct Case {
+    Over over;
+    std::string cause;
+  };
+  const Case cases[] = {
+      {Over::full_output, std::string(kNoSpaceLeft.gbk())},
+      // Under `ulimit -f`, with SIGXFSZ ignored, as Python leaves it.
+      {Over::size_limited_output, std::string(kFileTooLarge.gbk())},
+      {Over::closed_output,
+       std::string(kErrorNumber.gbk()) + std::to_string(EBADF)},
+  };
+  for (const Case& c : cases) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, {"--help"}, {"--version"}}) {
+      SCOPED_TRACE(testing::PrintToString(c.cause) + " " +
+                   testing::PrintToString(arguments));
+      Program program(c.over,
+                      {.arguments = arguments, .ignored_signal = SIGXFSZ});
+      program.type_endlessly("0 2 ");
+      EXPECT_EQ(program.ending(), "exit 1");
+      EXPECT_EQ(program.errors(),
+                std::string(kOutputFailed.gbk()) + c.cause + "\n");
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 
@@ -50,6 +51,8 @@ Program::Program(Over over, Start start)
     case Over::closed_input:
     case Over::directory_input:
     case Over::full_output:
+    case Over::size_limited_output:
+    case Over::closed_output:
       start_over_pipes(over);
       return;
   }
@@ -221,6 +224,8 @@ void Program::start_over_pipes(Over over) {
     if (over == Over::closed_input) close(0);
     if (over == Over::directory_input) dup2(open("/", O_RDONLY), 0);
     if (over == Over::full_output) dup2(open("/dev/full", O_WRONLY), 1);
+    if (over == Over::size_limited_output) dup2(fileno(std::tmpfile()), 1);
+    if (over == Over::closed_output) close(1);
     dup2(errors[1], 2);
     close(to_program[1]);
     close(from_program[0]);
@@ -340,6 +345,10 @@ void Program::exec() const {
   for (const auto& [resource, kib] : limits) {
     const rlimit limit{kib * 1024, kib * 1024};
     if (kib != 0) setrlimit(resource, &limit);
+  }
+  const rlimit no_file_growth{0, 0};
+  if (over_ == Over::size_limited_output) {
+    setrlimit(RLIMIT_FSIZE, &no_file_growth);
   }
   execv(XORCALC_PATH, argv.data());
   _exit(127);

@@ -23,12 +23,14 @@ enum class Over {
   // The echoing one, but not the program's controlling terminal: the program
   // leads a session of its own, as setsid and su start it.
   terminal_of_another_session,
-  pipe_to_terminal,   // input from a pipe, output to the terminal
-  pipes,              // a pipe each way
-  nonblocking_pipes,  // the same, left non-blocking
-  closed_input,       // no standard input at all; output to a pipe
-  directory_input,    // a directory as standard input; output to a pipe
-  full_output,        // input from a pipe; output to /dev/full
+  pipe_to_terminal,     // input from a pipe, output to the terminal
+  pipes,                // a pipe each way
+  nonblocking_pipes,    // the same, left non-blocking
+  closed_input,         // no standard input at all; output to a pipe
+  directory_input,      // a directory as standard input; output to a pipe
+  full_output,          // input from a pipe; output to /dev/full
+  size_limited_output,  // the same, output to a file under `ulimit -f 0`
+  closed_output,        // the same, with no standard output at all
 };
 
 /// What whoever starts the program may have set for it.
