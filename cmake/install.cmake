@@ -34,9 +34,10 @@ endfunction()
 
 # A text installed as every Notepad shows it: CR LF line ends, exactly one to
 # a line whatever the checkout gave them, and a UTF-8 byte order mark where
-# the text is not ASCII.
+# the text is not ASCII; @PROJECT_VERSION@ becomes the project's version.
 function(install_windows_text source name)
   file(READ ${PROJECT_SOURCE_DIR}/${source} content)
+  string(CONFIGURE "${content}" content @ONLY)
   string(REPLACE "\r\n" "\n" content "${content}")
   string(REPLACE "\n" "\r\n" content "${content}")
   string(HEX "${content}" bytes)

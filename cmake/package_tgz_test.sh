@@ -20,7 +20,8 @@ expect_files "$top/xorcalc" "$top/doc/xorcalc.1" "$top/doc/xorcalc.zh_CN.1" \
   fail "the program needs a program interpreter"
 echo "passed: the program is fully static"
 # The read-me's commands, as a user types them in the download's folder.
-for command in "tar -xzf $top.tar.gz" "cd $top" "./xorcalc"; do
+for command in "tar -xzf $top.tar.gz" "cd $top" "./xorcalc" \
+  "LC_ALL=C.UTF-8 ./xorcalc"; do
   grep -qxF "    $command" "$work/$top/README.txt" ||
     fail "README.txt does not say $command"
 done

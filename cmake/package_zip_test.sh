@@ -29,6 +29,13 @@ echo "passed: a byte order mark on the text that is not ASCII alone"
 exe=$work/$top/xorcalc.exe
 version=${top#xorcalc-}
 version=${version%-win64}
+for title in "xorcalc $version：" "xorcalc $version: "; do
+  grep -qF "$title" "$work/$top/README.txt" ||
+    fail "README.txt does not begin a language with $title"
+done
+grep -qF 'type .\xorcalc' "$work/$top/README.txt" ||
+  fail "README.txt does not say how PowerShell runs it"
+echo "passed: README.txt names the version and how PowerShell runs it"
 copyright=$(grep -m 1 '^Copyright' "$work/$top/LICENSE" | tr -d '\r')
 for field in "ProductName xorcalc" "FileVersion $version" \
   "ProductVersion $version" "LegalCopyright $copyright"; do

@@ -2,7 +2,9 @@
 # Fails when the English and the Chinese documentation have drifted apart:
 # a line of a code block in README.md (a command, or the sample session)
 # that README.zh-CN.md lacks; or man pages whose examples and commands, or
-# whose options, differ, or that have different numbers of sections.
+# whose options, differ, or that have different numbers of sections. Fails
+# too when a README does not link the maintainers' guide, CONTRIBUTING.md,
+# or the guide does not give every workflow preset.
 #
 # Usage: in_step_test.sh SOURCE_FOLDER
 set -euo pipefail
@@ -28,6 +30,18 @@ while IFS= read -r line; do
   fi
 done < <(code_lines README.md)
 echo "checked: $(code_lines README.md | wc -l) code lines of README.md"
+
+# Both READMEs send maintainers to the guide, which gives every workflow.
+for readme in README.md README.zh-CN.md; do
+  grep -qF '(CONTRIBUTING.md)' "$readme" ||
+    { echo "FAILED: $readme does not link CONTRIBUTING.md"; failures=$((failures + 1)); }
+done
+while IFS= read -r preset; do
+  grep -qE "(--preset |\`)$preset\`" CONTRIBUTING.md ||
+    { echo "FAILED: CONTRIBUTING.md does not give the workflow $preset"; failures=$((failures + 1)); }
+done < <(sed -n '/"workflowPresets"/,$p' CMakePresets.json |
+  sed -n 's/^      "name": "\([^"]*\)".*/\1/p')
+echo "checked: the READMEs link the guide, which gives every workflow"
 
 english=doc/xorcalc.1.in
 chinese=doc/xorcalc.zh_CN.1.in
