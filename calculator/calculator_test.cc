@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "testing/expected_texts.h"
-#include "testing/memory_streams.h"
-#include "testing/run_in_memory.h"
+#include "test_support/expected_texts.h"
+#include "test_support/memory_streams.h"
+#include "test_support/run_in_memory.h"
 
 namespace {
 

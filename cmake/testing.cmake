@@ -38,7 +38,7 @@ if(CMAKE_HOST_WIN32 AND BASH MATCHES "[Ss][Yy][Ss][Tt][Ee][Mm]32")
     HINTS "$ENV{ProgramFiles}/Git/bin")
 endif()
 if(NOT BASH)
-  message(STATUS "No bash found: the tests written in bash are left out")
+  message(WARNING "No bash found: the tests written in bash are left out")
 endif()
 
 # The name of a cross build's emulator (wine, qemu-aarch64), or empty. Tests

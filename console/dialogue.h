@@ -44,6 +44,10 @@ class Dialogue {
   /// Discards input up to and including the next line feed.
   void drop_pending_line();
 
+  /// The room of each direction's buffer: the most that one read asks for,
+  /// and that one write hands over.
+  static constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
+
   /// Ends the dialogue: writes what is pending and, on a console, ends the
   /// last line, so that what comes after the program starts on a line of its
   /// own. Files and pipes get exactly the dialogue.
@@ -51,7 +55,6 @@ class Dialogue {
 
  private:
   static constexpr int kEndOfInput = -1;
-  static constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
 
   /// The next input character, or kEndOfInput; it stays pending.
   int peek() {

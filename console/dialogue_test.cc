@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "testing/expected_texts.h"
-#include "testing/memory_streams.h"
+#include "test_support/expected_texts.h"
+#include "test_support/memory_streams.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ TEST(DialogueReads, KeepDigitsOfANumberLongerThanTheBuffer) {
 TEST(DialogueReads, TakeEntriesAcrossTheEndOfAFullBuffer) {
   // The first read fills the input buffer, its last bytes `end`; the next
   // read brings `next`.
-  constexpr std::size_t kBuffer = std::size_t{64} * 1024;
+  constexpr std::size_t kBuffer = Dialogue::kBufferSize;
   struct Case {
     std::string end;
     std::string next;
@@ -220,8 +220,7 @@ TEST(DialogueReads, EndOfInputIsFinal) {
 }
 
 TEST(DialogueWrites, ShowKInLowercaseHexadecimalWithoutLeadingZeros) {
-  const std::string result_head(
-      message_text(Message::result_line).substr(0, 8));
+  const std::string result_head(LineWithK(Message::result_line).head);  // k=
   struct Case {
     LineWithK line;
     std::uint8_t k;
@@ -234,8 +233,8 @@ TEST(DialogueWrites, ShowKInLowercaseHexadecimalWithoutLeadingZeros) {
       {Message::running_line, 16, "k=10\n"},
       {Message::running_line, 0x1a, "k=1a\n"},
       {Message::running_line, 255, "k=ff\n"},
-      {Message::result_line, 0, result_head + "k=0\n"},
-      {Message::result_line, 0x26, result_head + "k=26\n"},
+      {Message::result_line, 0, result_head + "0\n"},
+      {Message::result_line, 0x26, result_head + "26\n"},
   };
   for (const Case& c : cases) {
     MemoryStreams streams({});
@@ -277,7 +276,8 @@ TEST(DialogueWrites, OnAConsoleEachMessageGoesOutWhole) {
   dialogue.write(Message::banner);
   EXPECT_EQ(streams.output, message_text(Message::banner));
   dialogue.write(Message::running_line, 0x12);
-  EXPECT_EQ(streams.output.substr(12), "k=12\n");
+  EXPECT_EQ(streams.output.substr(message_text(Message::banner).size()),
+            "k=12\n");
   EXPECT_EQ(streams.writes, 2U);
 }
 
@@ -296,7 +296,7 @@ TEST(DialogueWrites, MessagesEndingAtTheLastByteOfTheBufferGoOutWhole) {
   // The output buffer filled to `short_by` bytes before its end, then each
   // message, k at its longest: nothing is lost, and no write is larger than
   // the buffer.
-  constexpr std::size_t kBuffer = std::size_t{64} * 1024;
+  constexpr std::size_t kBuffer = Dialogue::kBufferSize;
   const std::string four = "k=1\n";
   const std::string five = "k=10\n";
   struct Last {

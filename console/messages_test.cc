@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "testing/converted.h"
+#include "test_support/converted.h"
 
 namespace {
 

@@ -30,8 +30,7 @@ bool end_of_input_ends_the_line();
 
 /// One read or write call: the count it moved, or -1 with errno set.
 long long read_some(char* buffer, std::size_t size);
-long long write_some(int descriptor, const char* bytes, std::size_t size,
-                     bool to_console);
+long long write_some(int descriptor, const char* bytes, std::size_t size);
 
 /// After a call on `descriptor` failed: true when it may be made again, once
 /// this has waited until the stream is ready where that is what it lacked.

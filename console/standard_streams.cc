@@ -74,10 +74,10 @@ StandardStreams::Output StandardStreams::output_to(int descriptor) {
 namespace {
 
 /// Writes all of `bytes`; false, with errno set, once it cannot.
-bool write_all(int descriptor, std::string_view bytes, bool to_console) {
+bool write_all(int descriptor, std::string_view bytes) {
   while (!bytes.empty()) {
-    const long long put = platform::write_some(descriptor, bytes.data(),
-                                               bytes.size(), to_console);
+    const long long put =
+        platform::write_some(descriptor, bytes.data(), bytes.size());
     if (put > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(put));
     } else if (put == 0 || !platform::wait_to_retry(descriptor)) {
@@ -91,7 +91,7 @@ bool write_all(int descriptor, std::string_view bytes, bool to_console) {
 }  // namespace
 
 bool StandardStreams::write_to(const Output& output, std::string_view bytes) {
-  if (!output.utf8) return write_all(output.descriptor, bytes, output.console);
+  if (!output.utf8) return write_all(output.descriptor, bytes);
   // Converted a part at a time, in whole characters, through fixed storage:
   // the program allocates nothing, so that it runs in what memory it has.
   constexpr std::size_t kPart = 1024;
@@ -100,8 +100,7 @@ bool StandardStreams::write_to(const Output& output, std::string_view bytes) {
     const std::size_t part = whole_characters(bytes, kPart);
     const char* end = to_utf8(bytes.substr(0, part), utf8);
     if (!write_all(output.descriptor,
-                   {utf8, static_cast<std::size_t>(end - utf8)},
-                   output.console)) {
+                   {utf8, static_cast<std::size_t>(end - utf8)})) {
       return false;
     }
     bytes.remove_prefix(part);

@@ -72,7 +72,7 @@ long long platform::read_some(char* buffer, std::size_t size) {
 }
 
 long long platform::write_some(int descriptor, const char* bytes,
-                               std::size_t size, bool /*to_console*/) {
+                               std::size_t size) {
   return ::write(descriptor, bytes, size);
 }
 

@@ -8,8 +8,7 @@
 #include <csignal>
 #include <string>
 
-#include "testing/patience.h"
-#include "testing/process_state.h"
+#include "test_support/process_state.h"
 
 namespace {
 
@@ -52,7 +51,7 @@ void expect_in_interrupted_child(Body body, Parent parent) {
   (void)std::signal(SIGPIPE, SIG_IGN);  // a child that gave up fails the test
   const auto interrupt = [&] {
     for (int i = 0; i < 3; ++i) {
-      ASSERT_TRUE(wait_until_asleep(pid, kPatience));
+      ASSERT_TRUE(wait_until_asleep(pid));
       kill(pid, SIGALRM);
       char seen = 0;
       ASSERT_EQ(read(acknowledged[0], &seen, 1), 1);

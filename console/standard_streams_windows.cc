@@ -99,8 +99,11 @@ long long platform::read_some(char* buffer, std::size_t size) {
 }
 
 long long platform::write_some(int descriptor, const char* bytes,
-                               std::size_t size, bool to_console) {
-  if (to_console) return write_to_console(descriptor, bytes, size);
+                               std::size_t size) {
+  // Whether standard output and standard error are consoles, asked once.
+  static const bool console[] = {false, is_console(kOutput),
+                                 is_console(kError)};
+  if (console[descriptor]) return write_to_console(descriptor, bytes, size);
   return _write(descriptor, bytes, static_cast<unsigned>(size));
 }
 

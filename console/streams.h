@@ -17,9 +17,7 @@ class Streams {
 
   /// As read, for the closing key: at a console it waits for a single
   /// keypress, with no Enter and no echo.
-  virtual std::size_t read_key(char* buffer, std::size_t size) {
-    return read(buffer, size);
-  }
+  virtual std::size_t read_key(char* buffer, std::size_t size) = 0;
 
   /// Writes all of `bytes`. Returns false once output can no longer be
   /// written at all (a full device, a pipe whose reader has gone).

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/messages.h"
-#include "testing/converted.h"
+#include "test_support/converted.h"
 
 namespace {
 

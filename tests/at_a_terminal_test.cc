@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "console/messages.h"
-#include "testing/converted.h"
-#include "testing/expected_texts.h"
+#include "test_support/converted.h"
+#include "test_support/expected_texts.h"
 #include "tests/running_program.h"
 
 namespace {

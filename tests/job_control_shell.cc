@@ -9,7 +9,8 @@
 
 #include <csignal>
 
-#include "testing/patience.h"
+#include "test_support/patience.h"
+#include "test_support/readable.h"
 
 JobControlShell::JobControlShell(int terminal,
                                  const std::function<void()>& start_job) {

@@ -8,7 +8,7 @@
 #include <csignal>
 #include <string>
 
-#include "testing/expected_texts.h"
+#include "test_support/expected_texts.h"
 #include "tests/running_program.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "console/messages.h"
-#include "testing/expected_texts.h"
+#include "test_support/expected_texts.h"
 #include "tests/running_program.h"
 
 namespace {
@@ -24,22 +24,26 @@ TEST(ProgramOverPipes, ShowsEachPromptBeforeWaiting) {
 }
 
 TEST(ProgramOverPipes, EndsWithoutWaitingWhenInputEnds) {
+  // Input ends once the program waits for more, asleep on the empty pipe:
+  // on a pipe left non-blocking too, where it waits for the pipe to be
+  // ready and must then take the end for the end.
   struct Case {
     const char* name;
-    std::string typed;  // before input ends
-    std::string shown;  // after the opening
+    std::string typed;
+    std::string shown;   // after the opening, before input ends
+    std::string at_end;  // once it has
   };
   const std::string exit_prompt = text(Message::exit_prompt);
   const Case cases[] = {
-      {"at the first prompt", "", kExhausted.substr(kOpening.size())},
-      {"among the entries", "12 34",
-       with_k(Message::running_line, "12") +
-           with_k(Message::running_line, "26") +
+      {"at the first prompt", "", "", kExhausted.substr(kOpening.size())},
+      {"among the entries", "12 34", with_k(Message::running_line, "12"),
+       with_k(Message::running_line, "26") +
            with_k(Message::result_line, "26") + text(Message::choice_menu) +
            exit_prompt},
       {"at the exit prompt", "0\n1\n",
        with_k(Message::result_line, "0") + text(Message::choice_menu) +
-           text(Message::farewell) + exit_prompt},
+           text(Message::farewell) + exit_prompt,
+       ""},
   };
   for (const Over over : {Over::pipes, Over::nonblocking_pipes}) {
     for (const Case& c : cases) {
@@ -48,17 +52,21 @@ TEST(ProgramOverPipes, EndsWithoutWaitingWhenInputEnds) {
       Program program(over);
       EXPECT_EQ(program.screen(kOpening.size()), kOpening);
       program.type(c.typed);
+      EXPECT_EQ(program.screen(c.shown.size()), c.shown);
+      EXPECT_TRUE(program.waiting());
       program.close_input();
       EXPECT_EQ(program.ending(), "exit 0");
-      EXPECT_EQ(program.rest_of_screen(), c.shown);
+      EXPECT_EQ(program.rest_of_screen(), c.at_end);
+      if (testing::Test::HasFailure()) return;
     }
   }
 }
 
 TEST(ProgramOverPipes, WaitsForASlowReaderOnOutputLeftNonBlocking) {
   // Far more output than the pipe holds, read only once the program waits
-  // for its reader, so that it finds its output full again and again.
-  constexpr int kCalculations = 10000;
+  // for its reader, so that it finds its output full again and again. The
+  // input fits into the smallest pipe, macOS's 16 KiB, whole.
+  constexpr int kCalculations = 2500;
   std::string input;
   std::string expected = text(Message::banner);
   for (int i = 0; i < kCalculations; ++i) {
@@ -73,7 +81,7 @@ TEST(ProgramOverPipes, WaitsForASlowReaderOnOutputLeftNonBlocking) {
               text(Message::farewell) + text(Message::exit_prompt);
 
   Program program(Over::nonblocking_pipes);
-  program.type(input);  // fits into the input pipe whole
+  program.type(input);
   program.close_input();
   EXPECT_TRUE(program.blocked());
   EXPECT_EQ(program.screen(expected.size() + 1), expected);

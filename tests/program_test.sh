@@ -60,9 +60,8 @@ fi
 "${program[@]}" --help < /dev/null > "$work/help"
 "${program[@]}" -h < /dev/null > "$work/out"
 check "-h as --help" "$work/help" "$work/out"
-bytes '\xD3\xC3\xB7\xA8\xA3\xBAxorcalc [-h | --help | --version]\n' > "$work/expected"
-head -c "$(wc -c < "$work/expected")" "$work/help" > "$work/out"
-check "--help, its usage line first (用法：)" "$work/expected" "$work/out"
+bytes "$usage" > "$work/expected"
+check "--help, the usage" "$work/expected" "$work/help"
 
 # The exit prompt waits for a key typed after it was shown. The key is typed
 # once the file "go" appears (a plain pipe: Git's bash on Windows cannot hand

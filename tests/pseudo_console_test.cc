@@ -19,19 +19,12 @@
 #include <thread>
 #include <vector>
 
-#include "testing/expected_texts.h"
+#include "test_support/expected_texts.h"
+#include "test_support/patience.h"
 
 namespace {
 
 using std::chrono::milliseconds;
-
-constexpr milliseconds kPatience{10000};
-
-bool under_wine() {
-  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  return ntdll != nullptr &&
-         GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
 
 /// GBK text as the UTF-8 a pseudo console draws it in.
 std::string utf8_of_gbk(std::string_view gbk) {
@@ -138,22 +131,19 @@ class ProgramAtAConsole {
 
   /// Waits until every line of `texts` (GBK) is on the screen, as Chinese.
   bool shows(std::initializer_list<std::string> texts) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    for (;;) {
-      const std::string screen = without_escapes(drawn());
+    std::string screen;
+    const bool shown = eventually([&] {
+      screen = without_escapes(drawn());
       bool all = true;
       for (const std::string& text : texts) {
         for (const std::string& line : lines_of(utf8_of_gbk(text))) {
           all = all && screen.find(line) != std::string::npos;
         }
       }
-      if (all) return true;
-      if (std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "the screen shows only: " << screen;
-        return false;
-      }
-      std::this_thread::sleep_for(milliseconds(20));
-    }
+      return all;
+    });
+    if (!shown) ADD_FAILURE() << "the screen shows only: " << screen;
+    return shown;
   }
 
   /// Types keys as a terminal sends them: Enter as CR, an arrow as its VT
@@ -193,10 +183,6 @@ class ProgramAtAConsole {
 };
 
 TEST(ProgramAtAConsole, ShowsEachPromptAsChineseAndEndsOnASingleKey) {
-  if (under_wine()) {
-    GTEST_SKIP() << "Wine's pseudo console gives no usable console; "
-                    "this runs at a real Windows console";
-  }
   // q, and the up arrow, a key that types no character.
   for (const std::string_view key : {"q", "\x1b[A"}) {
     SCOPED_TRACE("key " + testing::PrintToString(std::string(key)));

@@ -12,9 +12,10 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "testing/converted.h"
-#include "testing/expected_texts.h"
-#include "testing/process_state.h"
+#include "test_support/converted.h"
+#include "test_support/expected_texts.h"
+#include "test_support/process_state.h"
+#include "test_support/readable.h"
 
 extern "C" char** environ;  // which macOS declares nowhere
 
@@ -79,10 +80,10 @@ void Program::type(std::string_view keys) const {
 
 void Program::type_endlessly(std::string_view keys) {
   fcntl(input_, F_SETFL, O_NONBLOCK);
-  const auto deadline = steady_clock::now() + kPatience;
-  while (!has_ended() && steady_clock::now() < deadline) {
-    if (write(input_, keys.data(), keys.size()) < 0) usleep(1000);
-  }
+  eventually([&] {
+    (void)write(input_, keys.data(), keys.size());
+    return has_ended();
+  });
 }
 
 void Program::close_input() {
@@ -130,12 +131,9 @@ std::string Program::rest_of_screen() const { return available(output_); }
 std::string Program::errors() const { return available(errors_); }
 
 bool Program::blocked() {
-  const auto deadline = steady_clock::now() + kPatience;
-  while (process_state(pid_) != 'S') {
-    if (has_ended() || steady_clock::now() > deadline) return false;
-    usleep(1000);
-  }
-  return true;
+  return eventually(
+             [this] { return has_ended() || process_state(pid_) == 'S'; }) &&
+         !has_ended();
 }
 
 bool Program::waiting() {
@@ -143,12 +141,8 @@ bool Program::waiting() {
 }
 
 bool Program::in_single_key_mode() const {
-  const auto deadline = steady_clock::now() + kPatience;
-  while ((terminal_modes().c_lflag & ICANON) != 0) {
-    if (steady_clock::now() > deadline) return false;
-    usleep(1000);
-  }
-  return true;
+  return eventually(
+      [this] { return (terminal_modes().c_lflag & ICANON) == 0; });
 }
 
 termios Program::terminal_modes() const {
@@ -200,8 +194,7 @@ std::string Program::ending() {
     status_ = *change;
     return described(status_);
   }
-  const auto deadline = steady_clock::now() + kPatience;
-  while (!has_ended() && steady_clock::now() < deadline) usleep(10000);
+  eventually([this] { return has_ended(); });
   return ended_ ? described(status_) : "running";
 }
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "testing/patience.h"
+#include "test_support/patience.h"
 #include "tests/job_control_shell.h"
 
 /// How the program's standard streams are set up.

@@ -1,12 +1,9 @@
-#ifndef XORCALC_TESTING_PATIENCE_H_
-#define XORCALC_TESTING_PATIENCE_H_
+#ifndef XORCALC_TEST_SUPPORT_READABLE_H_
+#define XORCALC_TEST_SUPPORT_READABLE_H_
 
 #include <sys/select.h>
 
 #include <chrono>
-
-/// How long a test waits for the program before it takes it for stuck.
-inline constexpr std::chrono::milliseconds kPatience{10000};
 
 /// Waits up to `time` for `descriptor` to have something to read. select(),
 /// since macOS's poll() does not wait on terminals.
@@ -19,4 +16,4 @@ inline bool readable(int descriptor, std::chrono::milliseconds time) {
   return select(descriptor + 1, &ready, nullptr, nullptr, &timeout) > 0;
 }
 
-#endif  // XORCALC_TESTING_PATIENCE_H_
+#endif  // XORCALC_TEST_SUPPORT_READABLE_H_

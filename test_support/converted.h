@@ -1,5 +1,5 @@
-#ifndef XORCALC_TESTING_CONVERTED_H_
-#define XORCALC_TESTING_CONVERTED_H_
+#ifndef XORCALC_TEST_SUPPORT_CONVERTED_H_
+#define XORCALC_TEST_SUPPORT_CONVERTED_H_
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -33,4 +33,4 @@ inline std::string gbk_as_utf8(const std::string& gbk) {
   return converted(gbk, "GBK", "UTF-8");
 }
 
-#endif  // XORCALC_TESTING_CONVERTED_H_
+#endif  // XORCALC_TEST_SUPPORT_CONVERTED_H_

@@ -1,14 +1,15 @@
-#ifndef XORCALC_TESTING_PROCESS_STATE_H_
-#define XORCALC_TESTING_PROCESS_STATE_H_
+#ifndef XORCALC_TEST_SUPPORT_PROCESS_STATE_H_
+#define XORCALC_TEST_SUPPORT_PROCESS_STATE_H_
 
 #include <sys/types.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "test_support/patience.h"
 
 /// A process's state as the system reports it: R running, S asleep in a
 /// call that waits, T stopped, Z ended; from /proc where there is one (Linux),
@@ -30,14 +31,9 @@ inline char process_state(pid_t pid) {
 }
 
 /// Waits until the process sleeps in a call that waits, such as a read with
-/// nothing to read; false if it does not within `patience`.
-inline bool wait_until_asleep(pid_t pid, std::chrono::milliseconds patience) {
-  const auto deadline = std::chrono::steady_clock::now() + patience;
-  while (process_state(pid) != 'S') {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    usleep(1000);
-  }
-  return true;
+/// nothing to read; false if it does not within the patience.
+inline bool wait_until_asleep(pid_t pid) {
+  return eventually([pid] { return process_state(pid) == 'S'; });
 }
 
-#endif  // XORCALC_TESTING_PROCESS_STATE_H_
+#endif  // XORCALC_TEST_SUPPORT_PROCESS_STATE_H_

@@ -1,10 +1,10 @@
-#ifndef XORCALC_TESTING_RUN_IN_MEMORY_H_
-#define XORCALC_TESTING_RUN_IN_MEMORY_H_
+#ifndef XORCALC_TEST_SUPPORT_RUN_IN_MEMORY_H_
+#define XORCALC_TEST_SUPPORT_RUN_IN_MEMORY_H_
 
 #include <string>
 
 #include "calculator/calculator.h"
-#include "testing/memory_streams.h"
+#include "test_support/memory_streams.h"
 
 /// Runs the whole calculator over `streams`, as main does, and returns all it
 /// wrote once the dialogue has ended.
@@ -17,4 +17,4 @@ inline std::string run_in_memory(MemoryStreams& streams) {
   return streams.output;
 }
 
-#endif  // XORCALC_TESTING_RUN_IN_MEMORY_H_
+#endif  // XORCALC_TEST_SUPPORT_RUN_IN_MEMORY_H_

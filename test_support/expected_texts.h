@@ -1,5 +1,5 @@
-#ifndef XORCALC_TESTING_EXPECTED_TEXTS_H_
-#define XORCALC_TESTING_EXPECTED_TEXTS_H_
+#ifndef XORCALC_TEST_SUPPORT_EXPECTED_TEXTS_H_
+#define XORCALC_TEST_SUPPORT_EXPECTED_TEXTS_H_
 
 #include <string>
 #include <string_view>
@@ -19,4 +19,4 @@ inline std::string with_k(LineWithK line, std::string_view k) {
   return shown.append(k).append(line.tail);
 }
 
-#endif  // XORCALC_TESTING_EXPECTED_TEXTS_H_
+#endif  // XORCALC_TEST_SUPPORT_EXPECTED_TEXTS_H_

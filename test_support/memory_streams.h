@@ -1,5 +1,5 @@
-#ifndef XORCALC_TESTING_MEMORY_STREAMS_H_
-#define XORCALC_TESTING_MEMORY_STREAMS_H_
+#ifndef XORCALC_TEST_SUPPORT_MEMORY_STREAMS_H_
+#define XORCALC_TEST_SUPPORT_MEMORY_STREAMS_H_
 
 #include <algorithm>
 #include <cstdint>
@@ -83,4 +83,4 @@ class MemoryStreams final : public Streams {
   bool console_;
 };
 
-#endif  // XORCALC_TESTING_MEMORY_STREAMS_H_
+#endif  // XORCALC_TEST_SUPPORT_MEMORY_STREAMS_H_
