@@ -62,6 +62,9 @@ foreach(package ${CPACK_PACKAGE_FILES})
     execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC
       zip -X -D -q ${package} ${members}
       WORKING_DIRECTORY ${work} COMMAND_ERROR_IS_FATAL ANY)
+  else()
+    message(FATAL_ERROR "No reproducible form is known for ${package}: "
+      "give its format a branch here")
   endif()
   file(REMOVE_RECURSE ${work})
 endforeach()
