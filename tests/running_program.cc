@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -80,9 +81,10 @@ void Program::type(std::string_view keys) const {
 
 void Program::type_endlessly(std::string_view keys) {
   fcntl(input_, F_SETFL, O_NONBLOCK);
+  // A full pipe takes nothing for now; one with no reader, never again.
   eventually([&] {
-    (void)write(input_, keys.data(), keys.size());
-    return has_ended();
+    const bool put = write(input_, keys.data(), keys.size()) >= 0;
+    return (!put && errno != EAGAIN) || has_ended();
   });
 }
 
