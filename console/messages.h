@@ -91,10 +91,19 @@ struct LineWithK {
   std::string_view tail;
 
  private:
+  // A search by characters: GCC cannot evaluate string_view::find on the
+  // catalogue's storage at compile time under the sanitizers, whose null
+  // checks it then keeps.
   static consteval std::size_t mark(Message message) {
-    const std::size_t at = message_text(message).find(kValueMark);
-    if (at == std::string_view::npos) throw "this message shows no value";
-    return at;
+    const std::string_view text = message_text(message);
+    for (std::size_t at = 0; at + kValueMark.size() <= text.size(); ++at) {
+      bool found = true;
+      for (std::size_t i = 0; i < kValueMark.size(); ++i) {
+        found = found && text[at + i] == kValueMark[i];
+      }
+      if (found) return at;
+    }
+    throw "this message shows no value";
   }
 };
 

@@ -165,11 +165,18 @@ TEST(ProgramAtATerminal, PutsBackATerminalThatIsNotItsControllingTerminal) {
 
 TEST(ProgramAtATerminal, PutsTheTerminalBackWhenASignalComesOnASmallStack) {
   // Under `ulimit -s 16`, with an environment as large as a shell's: the
-  // handler has a stack of its own.
+  // handler has a stack of its own. AddressSanitizer's start-up, before the
+  // program's, needs more of such a stack than the environment then leaves
+  // it now and then.
+#ifdef __SANITIZE_ADDRESS__
+  constexpr std::size_t kEnvironment = 256;
+#else
+  constexpr std::size_t kEnvironment = 2048;
+#endif
   for (int run = 0; run < 20; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     Program program(Over::echoing_terminal,
-                    {.stack_kib = 16, .environment_bytes = 2048});
+                    {.stack_kib = 16, .environment_bytes = kEnvironment});
     reach_the_exit_prompt(program);
     EXPECT_TRUE(program.in_single_key_mode());
     program.send(SIGTERM);
