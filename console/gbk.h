@@ -79,15 +79,17 @@ inline constexpr Character kCharacters[] = {
 };
 
 /// A text written in UTF-8 in the source, held as the exact GBK bytes that
-/// the program writes. It is converted at compile time, so that a character
-/// that kCharacters lacks does not compile.
+/// the program writes. Declared constexpr, it is converted at compile time,
+/// so that a character that kCharacters lacks does not compile. (Constexpr,
+/// not consteval: clang 14 takes a consteval constructor's calls on its
+/// members for calls that are no constant expressions.)
 template <std::size_t N>
 class GbkText {
  public:
   // NOLINTNEXTLINE(google-explicit-constructor): a literal converts to it
-  consteval GbkText(const char8_t (&utf8)[N]) : utf8_(utf8, N - 1) {
+  constexpr GbkText(const char8_t (&utf8)[N]) : utf8_(utf8, N - 1) {
     for (std::size_t i = 0; i < utf8_.size();) {
-      const char32_t c = next_character(i);
+      const char32_t c = next_character(utf8_, i);
       if (c < 0x80) {
         gbk_[size_++] = static_cast<char>(c);
       } else {
@@ -106,9 +108,10 @@ class GbkText {
  private:
   // The program's characters lie in the Basic Multilingual Plane: one to
   // three bytes of UTF-8 each.
-  consteval char32_t next_character(std::size_t& i) const {
+  static constexpr char32_t next_character(std::u8string_view utf8,
+                                           std::size_t& i) {
     const auto byte = [&](std::size_t at) {
-      return static_cast<char32_t>(utf8_[at]);
+      return static_cast<char32_t>(utf8[at]);
     };
     const char32_t lead = byte(i);
     if (lead < 0x80) {
@@ -125,7 +128,7 @@ class GbkText {
            (byte(i - 1) & 0x3F);
   }
 
-  static consteval std::uint16_t gbk_of(char32_t unicode) {
+  static constexpr std::uint16_t gbk_of(char32_t unicode) {
     for (const Character& c : kCharacters) {
       if (c.unicode == unicode) return c.gbk;
     }
