@@ -1,5 +1,6 @@
 #include "fuzz/checks.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>

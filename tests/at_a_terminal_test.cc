@@ -39,6 +39,9 @@ TEST(ProgramAtATerminal, EndsTheLastLineWhenInputEnds) {
   const Case cases[] = {
       {Over::terminal, "\x04", rest},
       {Over::pipe_to_terminal, "", rest},
+      {Over::terminal, "0\n\x04",  // Ctrl-D at the menu
+       with_k(Message::result_line, "0") + text(Message::choice_menu) + "\n" +
+           text(Message::exit_prompt) + "\n"},
       {Over::pipe_to_terminal, "0\n1\n",
        with_k(Message::result_line, "0") + text(Message::choice_menu) +
            text(Message::farewell) + text(Message::exit_prompt) + "\n"},
@@ -51,6 +54,7 @@ TEST(ProgramAtATerminal, EndsTheLastLineWhenInputEnds) {
     if (c.over == Over::pipe_to_terminal) program.close_input();
     EXPECT_EQ(program.ending(), "exit 0");
     EXPECT_EQ(program.rest_of_screen(), c.shown);
+    if (testing::Test::HasFailure()) return;
   }
 }
 
@@ -70,6 +74,7 @@ TEST(ProgramAtATerminal, EndsOnASingleKeyAtTheExitPromptWithoutEchoingIt) {
     Program program(Over::echoing_terminal);
     reach_the_exit_prompt(program);
     expect_ended_by(program, key);
+    if (testing::Test::HasFailure()) return;
   }
 }
 
@@ -110,6 +115,7 @@ TEST(ProgramAtATerminal, ChangesOnlyWhatTheWaitForAKeyNeeds) {
     EXPECT_TRUE(program.waiting());
     program.expect_terminal_modes(expected);
     expect_ended_by(program, "q");
+    if (testing::Test::HasFailure()) return;
   }
 }
 
@@ -143,6 +149,7 @@ TEST(ProgramAtATerminal, PutsTheTerminalBackWhenASignalEndsTheWait) {
     program.send(signal);
     EXPECT_EQ(program.ending(), "signal " + std::to_string(signal));
     program.expect_terminal_as_before();
+    if (testing::Test::HasFailure()) return;
   }
 }
 
@@ -160,6 +167,7 @@ TEST(ProgramAtATerminal, PutsBackATerminalThatIsNotItsControllingTerminal) {
     program.send(SIGTERM);
     EXPECT_EQ(program.ending(), "signal " + std::to_string(SIGTERM));
     program.expect_terminal_as_before();
+    if (testing::Test::HasFailure()) return;
   }
 }
 
@@ -208,6 +216,7 @@ TEST(ProgramAtATerminal, LeavesSignalsAsItsParentIgnoredOrBlockedThem) {
     EXPECT_TRUE(program.in_single_key_mode());
     program.send(c.signal);
     expect_ended_by(program, "q");
+    if (testing::Test::HasFailure()) return;
   }
 }
 
@@ -281,6 +290,7 @@ TEST_F(ProgramInAnInstalledLocale, WritesGbkForGbkAndUtf8ForUtf8) {
     SCOPED_TRACE(locale);
     Program program(Over::terminal, {.locale = locale, .locale_path = folder_});
     expect_typical_use(program, utf8);
+    if (testing::Test::HasFailure()) return;
   }
 }
 
@@ -293,6 +303,7 @@ TEST(ProgramAtATerminal, ShowsItsUsageInTheTerminalsCharacters) {
     const std::string usage(kUsage.gbk());
     EXPECT_EQ(program.rest_of_screen(),
               std::string(locale) == "C" ? usage : gbk_as_utf8(usage));
+    if (testing::Test::HasFailure()) return;
   }
 }
 

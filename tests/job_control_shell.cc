@@ -12,6 +12,13 @@
 #include "test_support/patience.h"
 #include "test_support/readable.h"
 
+namespace {
+
+// What the shell reports once it has taken the terminal: no wait status.
+constexpr int kTerminalTaken = -1;
+
+}  // namespace
+
 JobControlShell::JobControlShell(int terminal,
                                  const std::function<void()>& start_job) {
   int to_shell[2];
@@ -34,6 +41,7 @@ JobControlShell::JobControlShell(int terminal,
 }
 
 JobControlShell::~JobControlShell() {
+  if (!job_ended_) kill(job_, SIGKILL);
   close(to_shell_);  // which ends the shell
   close(from_shell_);
   waitpid(shell_, nullptr, 0);
@@ -46,19 +54,13 @@ std::optional<int> JobControlShell::next_change(
       read(from_shell_, &status, sizeof status) != sizeof status) {
     return std::nullopt;
   }
+  job_ended_ = status != kTerminalTaken && !WIFSTOPPED(status);
   return status;
 }
 
 void JobControlShell::resume_in_foreground() const {
   EXPECT_EQ(write(to_shell_, "f", 1), 1);
 }
-
-namespace {
-
-// What the shell reports once it has taken the terminal: no wait status.
-constexpr int kTerminalTaken = -1;
-
-}  // namespace
 
 void JobControlShell::take_terminal() const {
   EXPECT_EQ(write(to_shell_, "b", 1), 1);

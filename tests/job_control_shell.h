@@ -7,27 +7,28 @@
 #include <functional>
 #include <optional>
 
+#include "tests/child.h"
+
 /// Stands in for an interactive shell with job control, such as bash, for
 /// the tests that run the program at a terminal. In a child process it leads
 /// a session whose controlling terminal is the test's pseudo-terminal,
 /// starts the program as a job in the foreground, takes the terminal back
 /// whenever the job stops, reports each change of the job's state, and on
 /// the test's word puts the job back in the foreground, as `fg` does.
-class JobControlShell {
+class JobControlShell final : public Child {
  public:
   /// `start_job` runs in the job's process, with the terminal as its three
   /// standard streams, and starts the program there.
   JobControlShell(int terminal, const std::function<void()>& start_job);
-  /// Ends the shell; the job, if it still runs, is the test's to end.
-  ~JobControlShell();
+  /// Ends the job, if it still runs, and the shell.
+  ~JobControlShell() override;
   JobControlShell(const JobControlShell&) = delete;
   JobControlShell& operator=(const JobControlShell&) = delete;
 
-  pid_t job() const { return job_; }
-
-  /// The job's next change of state, as waitpid reports it (stopped or
-  /// ended), or nothing if none comes within `patience`.
-  std::optional<int> next_change(std::chrono::milliseconds patience) const;
+  /// The job's.
+  pid_t pid() const override { return job_; }
+  std::optional<int> next_change(
+      std::chrono::milliseconds patience) const override;
 
   /// As `fg`: gives the stopped job the terminal and continues it.
   void resume_in_foreground() const;
@@ -40,6 +41,7 @@ class JobControlShell {
 
   pid_t shell_ = -1;
   pid_t job_ = -1;
+  mutable bool job_ended_ = false;
   int to_shell_ = -1;
   int from_shell_ = -1;
 };

@@ -35,6 +35,7 @@ TEST(ProgramAsAJob, PutsTheTerminalBackWhileStoppedAndWaitsOnOnceContinued) {
         program.continue_in_foreground();
       }
       expect_ended_by(program, "q");
+      if (testing::Test::HasFailure()) return;
     }
   }
 }
@@ -84,6 +85,7 @@ TEST(ProgramAsAJob, EndsUntouchedWhenTerminatedWhileStopped) {
     program.send(SIGCONT);
     EXPECT_EQ(program.ending(), "signal " + std::to_string(SIGTERM));
     program.expect_terminal_modes(shell);
+    if (testing::Test::HasFailure()) return;
   }
 }
 
@@ -122,6 +124,7 @@ TEST(ProgramAsAJob, LeavesTheTerminalAloneWhenItReachesTheWaitInTheBackground) {
       program.set_terminal_modes(program.modes_before());
       program.continue_in_foreground();
       expect_ended_by(program, "q");
+      if (testing::Test::HasFailure()) return;
     }
   }
 }

@@ -20,6 +20,7 @@ TEST(ProgramOverPipes, ShowsEachPromptBeforeWaiting) {
   for (const Over over : {Over::pipes, Over::nonblocking_pipes}) {
     Program program(over);
     expect_typical_use(program);
+    if (testing::Test::HasFailure()) return;
   }
 }
 
@@ -117,6 +118,7 @@ TEST(ProgramOverPipes, AnswersTheOptionsPeopleTryFirstAndIgnoresTheRest) {
       program.close_input();
       EXPECT_EQ(program.ending(), "exit 0");
       EXPECT_EQ(program.rest_of_screen(), c.shown);
+      if (testing::Test::HasFailure()) return;
     }
   }
 }
@@ -126,6 +128,7 @@ TEST(ProgramOnBrokenStreams, TakesUnreadableInputForExhausted) {
     Program program(over);
     EXPECT_EQ(program.screen(kExhausted.size() + 1), kExhausted);
     EXPECT_EQ(program.ending(), "exit 0");
+    if (testing::Test::HasFailure()) return;
   }
 }
 
@@ -157,6 +160,7 @@ TEST(ProgramOnBrokenStreams, ReportsOutputThatCannotBeWrittenWithItsCause) {
       EXPECT_EQ(program.ending(), "exit 1");
       EXPECT_EQ(program.errors(),
                 std::string(kOutputFailed.gbk()) + c.cause + "\n");
+      if (testing::Test::HasFailure()) return;
     }
   }
 }
@@ -178,6 +182,7 @@ TEST(ProgramOnBrokenStreams, EndsPromptlyWhenItsReaderHasGone) {
     program.type_endlessly("0 2 ");
     EXPECT_EQ(program.ending(), c.ending);
     EXPECT_EQ(program.errors(), "");
+    if (testing::Test::HasFailure()) return;
   }
 }
 

@@ -18,7 +18,8 @@
 #include "test_support/process_state.h"
 #include "test_support/readable.h"
 
-extern "C" char** environ;  // which macOS declares nowhere
+// Declared here for macOS, which declares it nowhere.
+extern "C" char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace {
 
@@ -63,11 +64,7 @@ Program::Program(Over over, Start start)
 bool Program::shows_on_a_terminal() const { return terminal_ >= 0; }
 
 Program::~Program() {
-  if (pid_ > 0 && !ended_) {
-    kill(pid_, SIGKILL);
-    if (!shell_) waitpid(pid_, nullptr, 0);
-  }
-  shell_.reset();
+  child_.reset();
   close(input_);
   close(output_);
   close(errors_);
@@ -133,8 +130,9 @@ std::string Program::rest_of_screen() const { return available(output_); }
 std::string Program::errors() const { return available(errors_); }
 
 bool Program::blocked() {
-  return eventually(
-             [this] { return has_ended() || process_state(pid_) == 'S'; }) &&
+  return eventually([this] {
+           return has_ended() || process_state(child_->pid()) == 'S';
+         }) &&
          !has_ended();
 }
 
@@ -184,20 +182,18 @@ std::string Program::left_unread() const {
   return left;
 }
 
-void Program::send(int signal) const { kill(pid_, signal); }
+void Program::send(int signal) const { kill(child_->pid(), signal); }
 
 std::string Program::ending() {
-  if (shell_ && !ended_) {
-    std::optional<int> change = unreported_stop_;
-    unreported_stop_.reset();
-    if (!change) change = shell_->next_change(kPatience);
+  if (!ended_) {
+    std::optional<int> change = unreported_change_;
+    unreported_change_.reset();
+    if (!change) change = child_->next_change(kPatience);
     if (!change) return "running";
     ended_ = !WIFSTOPPED(*change);
     status_ = *change;
-    return described(status_);
   }
-  eventually([this] { return has_ended(); });
-  return ended_ ? described(status_) : "running";
+  return described(status_);
 }
 
 void Program::start_over_pipes(Over over) {
@@ -212,8 +208,7 @@ void Program::start_over_pipes(Over over) {
     fcntl(from_program[1], F_SETFL, O_NONBLOCK);
   }
   if (over == Over::pipe_to_terminal) open_terminal(over);
-  pid_ = fork();
-  if (pid_ == 0) {
+  child_ = std::make_unique<PlainChild>([&] {
     dup2(to_program[0], 0);
     dup2(over == Over::pipe_to_terminal ? terminal_ : from_program[1], 1);
     if (over == Over::closed_input) close(0);
@@ -226,7 +221,7 @@ void Program::start_over_pipes(Over over) {
     close(from_program[0]);
     close(errors[0]);
     exec();
-  }
+  });
   close(to_program[0]);
   close(from_program[1]);
   close(errors[1]);
@@ -264,23 +259,23 @@ void Program::open_terminal(Over over) {
 void Program::start_at_a_terminal(Over over) {
   open_terminal(over);
   input_ = dup(output_);
-  shell_ = std::make_unique<JobControlShell>(terminal_, [this] {
+  auto shell = std::make_unique<JobControlShell>(terminal_, [this] {
     close(output_);
     close(input_);
     exec();
   });
-  pid_ = shell_->job();
+  shell_ = shell.get();
+  child_ = std::move(shell);
 }
 
 void Program::start_in_a_new_session(Over over) {
   open_terminal(over);
   input_ = dup(output_);
-  pid_ = fork();
-  if (pid_ == 0) {
+  child_ = std::make_unique<PlainChild>([this] {
     setsid();  // the terminal, opened before, does not become its own
     for (const int stream : {0, 1, 2}) dup2(terminal_, stream);
     exec();
-  }
+  });
 }
 
 // Sets up what the caller asked for, as a parent shell would, then starts
@@ -350,19 +345,10 @@ void Program::exec() const {
 }
 
 bool Program::has_ended() {
-  if (ended_) return true;
-  if (shell_) {
-    const std::optional<int> change = shell_->next_change(milliseconds(0));
-    if (change && WIFSTOPPED(*change)) {
-      unreported_stop_ = change;
-    } else if (change) {
-      ended_ = true;
-      status_ = *change;
-    }
-  } else if (waitpid(pid_, &status_, WNOHANG) == pid_) {
-    ended_ = true;
+  if (!ended_ && !unreported_change_) {
+    unreported_change_ = child_->next_change(milliseconds(0));
   }
-  return ended_;
+  return ended_ || (unreported_change_ && !WIFSTOPPED(*unreported_change_));
 }
 
 const std::string kOpening =

@@ -59,7 +59,7 @@ struct Start {
 
 /// The program running in a child process, with the other ends of its
 /// streams held by the test. At a terminal it runs as a job of a
-/// JobControlShell.
+/// JobControlShell; elsewhere as a PlainChild.
 class Program {
  public:
   explicit Program(Over over, Start start = {});
@@ -110,7 +110,8 @@ class Program {
   std::string left_unread() const;
 
   void send(int signal) const;
-  /// Puts the stopped program back in the foreground and continues it.
+  /// At a terminal: puts the stopped program back in the foreground and
+  /// continues it.
   void continue_in_foreground() const { shell_->resume_in_foreground(); }
   /// The shell takes the terminal while the program runs on, which is then
   /// in the background, as `bg` leaves a job.
@@ -130,8 +131,8 @@ class Program {
 
   Over over_;
   Start start_;
-  pid_t pid_ = -1;
-  std::unique_ptr<JobControlShell> shell_;
+  std::unique_ptr<Child> child_;
+  JobControlShell* shell_ = nullptr;  // the child, at a terminal
   int input_ = -1;
   int output_ = -1;
   int terminal_ = -1;
@@ -139,7 +140,8 @@ class Program {
   termios modes_before_{};
   bool ended_ = false;
   int status_ = 0;
-  std::optional<int> unreported_stop_;
+  /// A change that has_ended() saw, which ending() has yet to report.
+  std::optional<int> unreported_change_;
 };
 
 /// The dialogue as a user meets it.

@@ -3,7 +3,7 @@
 # project's own definitions for it (-DXORCALC_...), separated by tabs. The
 # program is what the targets xorcalc, calculator and console compile.
 #
-# Usage: cmake -DBUILD=FOLDER -P .ci/compiled-sources.cmake
+# Usage: cmake -DBUILD=FOLDER -P cmake/compiled_sources.cmake
 file(READ ${BUILD}/compile_commands.json database)
 get_filename_component(project ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 string(JSON count LENGTH "${database}")
