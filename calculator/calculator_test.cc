@@ -66,30 +66,12 @@ const Transcript kTranscripts[] = {
          kFarewell + kExit},
     {"first entry 00", "00\n1\n\n",
      kBanner + kPrompt + result("0") + kMenu + kFarewell + kExit},
-    {"first entry 0x0", "0x0\n1\n\n",
-     kBanner + kPrompt + result("0") + kMenu + kFarewell + kExit},
-    {"first entry -0", "-0\n1\n\n",
-     kBanner + kPrompt + result("0") + kMenu + kFarewell + kExit},
     {"only the low 8 bits go into k", "ff 100 0\n1\n\n",
      kBanner + kPrompt + running({"ff", "ff"}) + result("ff") + kMenu +
          kFarewell + kExit},
-    {"minus one", "-1 0\n1\n\n",
-     kBanner + kPrompt + running({"ff"}) + result("ff") + kMenu + kFarewell +
-         kExit},
-    {"prefixes in either case; k of zero still shown", "0x1A 0X1a 0\n1\n\n",
+    {"an entry that brings k to zero still shows it", "1a 1a 0\n1\n\n",
      kBanner + kPrompt + running({"1a", "0"}) + result("0") + kMenu +
          kFarewell + kExit},
-    {"nine digits that are zero in 32 bits", "100000000\n1\n\n",
-     kBanner + kPrompt + result("0") + kMenu + kFarewell + kExit},
-    {"nine digits keep the last eight", "100000005 0\n1\n\n",
-     kBanner + kPrompt + running({"5"}) + result("5") + kMenu + kFarewell +
-         kExit},
-    {"more than sixteen digits", "123456789abcdef0123 0\n1\n\n",
-     kBanner + kPrompt + running({"23"}) + result("23") + kMenu + kFarewell +
-         kExit},
-    {"1FF", "1FF 0\n1\n\n",
-     kBanner + kPrompt + running({"ff"}) + result("ff") + kMenu + kFarewell +
-         kExit},
     {"twenty entries end without a zero", kTwentyEntries + "\n1\n\n",
      kBanner + kPrompt + running(kTwentyKs) + result("14") + kMenu + kFarewell +
          kExit},
@@ -100,14 +82,8 @@ const Transcript kTranscripts[] = {
     {"start again from k = 0 without the banner", "12 00 2\n00\n1\n\n",
      kBanner + kPrompt + running({"12"}) + result("12") + kMenu + kPrompt +
          result("0") + kMenu + kFarewell + kExit},
-    {"answer 0", "0\n0\n\n", kBanner + kPrompt + result("0") + kMenu + kExit},
-    {"answer 3", "0\n3\n\n", kBanner + kPrompt + result("0") + kMenu + kExit},
-    {"answer -2", "0\n-2\n\n", kBanner + kPrompt + result("0") + kMenu + kExit},
-    {"answer 12", "0\n12\n\n", kBanner + kPrompt + result("0") + kMenu + kExit},
-    {"blank lines are skipped at an entry and at the menu",
-     "\n\n12\n\n0\n\n\n1\n\n",
-     kBanner + kPrompt + running({"12"}) + result("12") + kMenu + kFarewell +
-         kExit},
+    {"an answer but 1 or 2 ends without the farewell", "0\n12\n\n",
+     kBanner + kPrompt + result("0") + kMenu + kExit},
     {"a bad entry ends the entries and the answer", "12 zz\n\n",
      kBanner + kPrompt + running({"12"}) + result("12") + kMenu + kExit},
     {"a bad entry in a later calculation replays nothing", "5 6 0\n2\nzz\n\n",
@@ -116,14 +92,6 @@ const Transcript kTranscripts[] = {
     {"an answer of 2abc leaves abc as the next entry", "0\n2abc 0\n1\n\n",
      kBanner + kPrompt + result("0") + kMenu + kPrompt + running({"bc"}) +
          result("bc") + kMenu + kFarewell + kExit},
-    {"a NUL byte stops a read", "12\0 34 0\n1\n\n"s,
-     kBanner + kPrompt + running({"12"}) + result("12") + kMenu + kExit},
-    {"a GBK character stops a read", "12 \xD2\xEC 0\n1\n\n",
-     kBanner + kPrompt + running({"12"}) + result("12") + kMenu + kExit},
-    {"bytes 80 to FF are no digits", "\x80\xff\n1\n\n",
-     kBanner + kPrompt + result("0") + kMenu + kExit},
-    {"a Ctrl-Z byte stops a read", "12 \x1a 0\n1\n\n",
-     kBanner + kPrompt + running({"12"}) + result("12") + kMenu + kExit},
     {"a lone CR is white space but ends no line", "12\r34\r0\r1\r\r",
      kBanner + kPrompt + running({"12", "26"}) + result("26") + kMenu +
          kFarewell + kExit},

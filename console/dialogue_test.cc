@@ -51,6 +51,8 @@ const ReadCase kReadCases[] = {
     {Read::hexadecimal, "zz", false, kUntouched, "zz"},
     {Read::hexadecimal, ",34", false, kUntouched, ",34"},
     {Read::hexadecimal, "\xD2\xEC", false, kUntouched, "\xD2\xEC"},
+    {Read::hexadecimal, "\x80\xff", false, kUntouched, "\x80\xff"},
+    {Read::hexadecimal, "\x1a", false, kUntouched, "\x1a"},  // Ctrl-Z
     {Read::hexadecimal, "", false, kUntouched, ""},
     {Read::hexadecimal, " \n \n", false, kUntouched, ""},
     {Read::decimal, "2", true, 2, ""},
