@@ -1,6 +1,7 @@
 # The package that `cpack` makes, in package_<format>.cmake beside this
-# file: the program's link options, the package's layout, its CPack settings
-# and its test. What they share is here.
+# file: the program's link options, the package's layout, its CPack
+# settings, the step that makes it again the same every time, and its test.
+# What they share is here and in reproducible_package.cmake.
 
 set(format_file ${CMAKE_CURRENT_LIST_DIR}/package_${XORCALC_PACKAGE}.cmake)
 if(NOT EXISTS ${format_file})
@@ -26,7 +27,8 @@ else()
 endif()
 set(cpack_options "set(ENV{SOURCE_DATE_EPOCH} ${source_date_epoch})\n")
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack-options.cmake)
-set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/reproducible_package.cmake)
+# The format's file makes the package again, once cpack has made it.
+set(CPACK_POST_BUILD_SCRIPTS ${format_file})
 
 set(CPACK_PACKAGE_NAME xorcalc)
 set(CPACK_PACKAGE_VENDOR "The xorcalc developers")

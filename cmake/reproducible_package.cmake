@@ -1,9 +1,10 @@
-# Run by cpack once it has made a package (CPACK_POST_BUILD_SCRIPTS): makes
-# the package again from its contents with nothing in it that depends on
-# when, where or by whom it was built. Every time stamp becomes
-# SOURCE_DATE_EPOCH, members stand in name order, owned by root, and the
-# modes are those the package states: 0755 for folders and programs, 0644
-# for everything else, whatever the builder's umask.
+# What the package formats share to make a package again, once cpack has
+# made it, with nothing in it that depends on when, where or by whom it was
+# built: every time stamp becomes SOURCE_DATE_EPOCH, members stand in name
+# order, owned by root, and the modes are those the package states: 0755
+# for folders and programs, 0644 for everything else, whatever the
+# builder's umask. Each package_<format>.cmake, run by cpack as its
+# post-build script, includes this and makes its package again with it.
 set(epoch $ENV{SOURCE_DATE_EPOCH})
 
 # Gives every entry under `folder` its mode and the epoch as its time.
@@ -28,43 +29,15 @@ function(normalize folder)
     COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
-foreach(package ${CPACK_PACKAGE_FILES})
-  set(work ${CPACK_TOPLEVEL_DIRECTORY}/reproducible)
-  file(REMOVE_RECURSE ${work})
-  file(MAKE_DIRECTORY ${work})
-  if(package MATCHES "\\.deb$")
-    execute_process(COMMAND dpkg-deb --raw-extract ${package} ${work}/root
-      COMMAND_ERROR_IS_FATAL ANY)
-    normalize(${work}/root)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${epoch}
-      dpkg-deb --root-owner-group -Zgzip --build ${work}/root ${package}
-      OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
-  elseif(package MATCHES "\\.tar\\.gz$")
-    execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${package}
-      WORKING_DIRECTORY ${work} COMMAND_ERROR_IS_FATAL ANY)
-    normalize(${work})
-    file(GLOB top RELATIVE ${work} "${work}/*")
-    execute_process(
-      COMMAND tar --sort=name --owner=0 --group=0 --numeric-owner
-        --mtime=@${epoch} --format=gnu -cf - ${top}
-      COMMAND gzip -9n
-      WORKING_DIRECTORY ${work} OUTPUT_FILE ${package}
-      COMMAND_ERROR_IS_FATAL ANY)
-  elseif(package MATCHES "\\.zip$")
-    execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${package}
-      WORKING_DIRECTORY ${work} COMMAND_ERROR_IS_FATAL ANY)
-    normalize(${work})
-    file(GLOB_RECURSE members RELATIVE ${work} "${work}/*")
-    file(REMOVE ${package})
-    # Info-ZIP, told to store no extra fields: libarchive, as cpack and
-    # cmake -E tar use it, stores each file's change time, which no one can
-    # set. Its time stamps are in the time zone's local time, here UTC.
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC
-      zip -X -D -q ${package} ${members}
-      WORKING_DIRECTORY ${work} COMMAND_ERROR_IS_FATAL ANY)
-  else()
-    message(FATAL_ERROR "No reproducible form is known for ${package}: "
-      "give its format a branch here")
-  endif()
-  file(REMOVE_RECURSE ${work})
-endforeach()
+# Runs `steps`, the name of a function of the format's that makes one
+# package again, for each package that cpack made, in an empty `work`
+# folder beside it.
+function(make_each_again steps)
+  foreach(package ${CPACK_PACKAGE_FILES})
+    set(work ${CPACK_TOPLEVEL_DIRECTORY}/reproducible)
+    file(REMOVE_RECURSE ${work})
+    file(MAKE_DIRECTORY ${work})
+    cmake_language(CALL ${steps} ${package} ${work})
+    file(REMOVE_RECURSE ${work})
+  endforeach()
+endfunction()
