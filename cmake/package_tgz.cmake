@@ -8,9 +8,7 @@
 if(DEFINED CPACK_PACKAGE_FILES)
   include(${CMAKE_CURRENT_LIST_DIR}/reproducible_package.cmake)
   function(make_again package work)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${package}
-      WORKING_DIRECTORY ${work} COMMAND_ERROR_IS_FATAL ANY)
-    normalize(${work})
+    unpack_normalized(${package} ${work})
     file(GLOB top RELATIVE ${work} "${work}/*")
     execute_process(
       COMMAND tar --sort=name --owner=0 --group=0 --numeric-owner

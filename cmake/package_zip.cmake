@@ -6,9 +6,7 @@
 if(DEFINED CPACK_PACKAGE_FILES)
   include(${CMAKE_CURRENT_LIST_DIR}/reproducible_package.cmake)
   function(make_again package work)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${package}
-      WORKING_DIRECTORY ${work} COMMAND_ERROR_IS_FATAL ANY)
-    normalize(${work})
+    unpack_normalized(${package} ${work})
     file(GLOB_RECURSE members RELATIVE ${work} "${work}/*")
     file(REMOVE ${package})
     # Info-ZIP, told to store no extra fields: libarchive, as cpack and

@@ -29,6 +29,13 @@ function(normalize folder)
     COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
+# Unpacks an archive that cmake -E tar reads into `work`, normalized.
+function(unpack_normalized package work)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${package}
+    WORKING_DIRECTORY ${work} COMMAND_ERROR_IS_FATAL ANY)
+  normalize(${work})
+endfunction()
+
 # Runs `steps`, the name of a function of the format's that makes one
 # package again, for each package that cpack made, in an empty `work`
 # folder beside it.

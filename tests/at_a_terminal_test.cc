@@ -145,10 +145,7 @@ TEST(ProgramAtATerminal, PutsTheTerminalBackWhenASignalEndsTheWait) {
     SCOPED_TRACE("signal " + std::to_string(signal));
     Program program(Over::echoing_terminal);
     reach_the_exit_prompt(program);
-    EXPECT_TRUE(program.in_single_key_mode());
-    program.send(signal);
-    EXPECT_EQ(program.ending(), "signal " + std::to_string(signal));
-    program.expect_terminal_as_before();
+    expect_ended_by_signal(program, signal);
     if (testing::Test::HasFailure()) return;
   }
 }
@@ -159,14 +156,11 @@ TEST(ProgramAtATerminal, PutsBackATerminalThatIsNotItsControllingTerminal) {
     SCOPED_TRACE(by_a_signal ? "SIGTERM" : "a key");
     Program program(Over::terminal_of_another_session);
     reach_the_exit_prompt(program);
-    if (!by_a_signal) {
+    if (by_a_signal) {
+      expect_ended_by_signal(program, SIGTERM);
+    } else {
       expect_ended_by(program, "q");
-      continue;
     }
-    EXPECT_TRUE(program.in_single_key_mode());
-    program.send(SIGTERM);
-    EXPECT_EQ(program.ending(), "signal " + std::to_string(SIGTERM));
-    program.expect_terminal_as_before();
     if (testing::Test::HasFailure()) return;
   }
 }
@@ -186,10 +180,7 @@ TEST(ProgramAtATerminal, PutsTheTerminalBackWhenASignalComesOnASmallStack) {
     Program program(Over::echoing_terminal,
                     {.stack_kib = 16, .environment_bytes = kEnvironment});
     reach_the_exit_prompt(program);
-    EXPECT_TRUE(program.in_single_key_mode());
-    program.send(SIGTERM);
-    EXPECT_EQ(program.ending(), "signal " + std::to_string(SIGTERM));
-    program.expect_terminal_as_before();
+    expect_ended_by_signal(program, SIGTERM);
     if (testing::Test::HasFailure()) break;
   }
 }

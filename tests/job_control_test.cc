@@ -66,6 +66,15 @@ TEST(ProgramAsAJob, StopsAgainUntouchedWhenContinuedInTheBackground) {
   expect_ended_by(program, "q");
 }
 
+// As a shell ends a stopped job, `kill %1`: SIGTERM, then SIGCONT. The job
+// ends with SIGTERM's status, and the shell's settings stay as they are.
+void end_as_a_shell_does(Program& program, const termios& shell) {
+  program.send(SIGTERM);
+  program.send(SIGCONT);
+  EXPECT_EQ(program.ending(), "signal " + std::to_string(SIGTERM));
+  program.expect_terminal_modes(shell);
+}
+
 TEST(ProgramAsAJob, EndsUntouchedWhenTerminatedWhileStopped) {
   // As a shell ends a stopped job, `kill %1`: SIGTERM, then SIGCONT; at
   // once, or once it has been continued in the background and stopped
@@ -81,10 +90,7 @@ TEST(ProgramAsAJob, EndsUntouchedWhenTerminatedWhileStopped) {
       program.send(SIGCONT);
       EXPECT_EQ(program.ending(), "stopped " + std::to_string(SIGTTIN));
     }
-    program.send(SIGTERM);
-    program.send(SIGCONT);
-    EXPECT_EQ(program.ending(), "signal " + std::to_string(SIGTERM));
-    program.expect_terminal_modes(shell);
+    end_as_a_shell_does(program, shell);
     if (testing::Test::HasFailure()) return;
   }
 }
@@ -115,15 +121,12 @@ TEST(ProgramAsAJob, LeavesTheTerminalAloneWhenItReachesTheWaitInTheBackground) {
       const termios shell = shell_modes(program);
       program.set_terminal_modes(shell);
       if (killed) {
-        program.send(SIGTERM);
-        program.send(SIGCONT);
-        EXPECT_EQ(program.ending(), "signal " + std::to_string(SIGTERM));
-        program.expect_terminal_modes(shell);
-        continue;
+        end_as_a_shell_does(program, shell);
+      } else {
+        program.set_terminal_modes(program.modes_before());
+        program.continue_in_foreground();
+        expect_ended_by(program, "q");
       }
-      program.set_terminal_modes(program.modes_before());
-      program.continue_in_foreground();
-      expect_ended_by(program, "q");
       if (testing::Test::HasFailure()) return;
     }
   }

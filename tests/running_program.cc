@@ -406,3 +406,10 @@ void expect_ended_by(Program& program, std::string_view key) {
   program.expect_terminal_as_before();
   EXPECT_EQ(program.left_unread(), "");
 }
+
+void expect_ended_by_signal(Program& program, int signal) {
+  EXPECT_TRUE(program.in_single_key_mode());
+  program.send(signal);
+  EXPECT_EQ(program.ending(), "signal " + std::to_string(signal));
+  program.expect_terminal_as_before();
+}

@@ -161,4 +161,8 @@ void reach_the_exit_prompt(Program& program);
 /// left as it was, with nothing of the key for whatever reads it next.
 void expect_ended_by(Program& program, std::string_view key);
 
+/// A signal sent during the wait at the exit prompt ends the program with
+/// that signal's status, and the terminal is left as it was.
+void expect_ended_by_signal(Program& program, int signal);
+
 #endif  // XORCALC_TESTS_RUNNING_PROGRAM_H_
