@@ -195,11 +195,11 @@ std::string check_against_input(std::string_view output,
 }
 
 bool ends_with_a_prompt(std::string_view output) {
-  for (const Message prompt : {Message::calculation_prompt,
-                               Message::choice_menu, Message::exit_prompt}) {
-    if (output.ends_with(message_text(prompt))) return true;
-  }
-  return false;
+  constexpr Message kPrompts[] = {Message::calculation_prompt,
+                                  Message::choice_menu, Message::exit_prompt};
+  return std::ranges::any_of(kPrompts, [output](Message prompt) {
+    return output.ends_with(message_text(prompt));
+  });
 }
 
 /// What a console shows of `output`: each text on a line of its own, with
