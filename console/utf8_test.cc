@@ -43,14 +43,14 @@ TEST(Utf8, WhatNoTextHoldsBecomesTheReplacementCharacter) {
 }
 
 TEST(Utf8, PartsEndBetweenCharacters) {
-  // 作者：vemo: three pairs, then ASCII.
-  const std::string_view banner = "\xD7\xF7\xD5\xDF\xA3\xBAvemo";
+  // The banner: three pairs, then ASCII.
+  const std::string_view banner = kBanner.gbk();
   struct Case {
     std::size_t most;
     std::size_t length;
   };
   const Case cases[] = {{2, 2}, {3, 2}, {4, 4},   {5, 4},  {6, 6},
-                        {7, 7}, {9, 9}, {10, 10}, {99, 10}};
+                        {7, 7}, {9, 9}, {10, 10}, {99, 12}};
   for (const Case& c : cases) {
     EXPECT_EQ(whole_characters(banner, c.most), c.length) << c.most;
   }
