@@ -162,8 +162,9 @@ static void stop_in_line_mode(int signal) {
 
 }  // extern "C"
 
-// The signals whose default action ends a process, other than SIGKILL,
-// which no process can catch, and those that exist on some systems only.
+// The signals whose default action ends a process: every one that a process
+// can catch (it cannot catch SIGKILL), with those that some systems alone
+// have.
 constexpr int kEnding[] = {
     SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,
     SIGFPE,    SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE,   SIGALRM, SIGTERM,
