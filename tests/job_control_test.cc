@@ -100,6 +100,11 @@ TEST(ProgramAsAJob, LeavesTheTerminalAloneWhenItReachesTheWaitInTheBackground) {
   // the program reaches the wait in the background, where its read stops
   // it (SIGTTIN) with the shell's settings untouched, also where SIGTTOU,
   // which would stop a change, is ignored. Then `fg`, or `kill %1`.
+#ifndef __linux__
+  GTEST_SKIP() << "Only Linux hands a read that began in the foreground its "
+                  "line once the job is in the background; macOS and the "
+                  "BSDs stop it first, so the wait is not reached so there";
+#endif
   for (const int ignored : {0, SIGTTOU}) {
     for (const bool killed : {false, true}) {
       SCOPED_TRACE(std::string(ignored != 0 ? "SIGTTOU ignored, " : "") +
