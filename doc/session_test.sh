@@ -25,11 +25,13 @@ check() {  # where, the session it shows
     failures=$((failures + 1))
   fi
 }
-# The first code block after the heading, without its indent.
+# The first code block after the heading, without its indent, and without
+# the empty lines that end it.
 markdown_session() {
   awk -v heading="$2" '$0 == heading { on = 1; next }
     on && /^    / { shown = 1 } on && shown && /^[^ ]/ { exit }
-    shown { sub(/^    /, ""); print }' "$1" | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'
+    shown && /^$/ { empty++; next }
+    shown { for (; empty > 0; empty--) print ""; sub(/^    /, ""); print }' "$1"
 }
 # The first example after the section's heading.
 man_session() {
