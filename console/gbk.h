@@ -1,8 +1,11 @@
 #ifndef XORCALC_CONSOLE_GBK_H_
 #define XORCALC_CONSOLE_GBK_H_
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 /// One character of the program's texts: its GBK code and its Unicode one.
@@ -78,6 +81,20 @@ inline constexpr Character kCharacters[] = {
     {0xD7F6, 0x505A}, {0xD7F7, 0x4F5C},  // 做作
 };
 
+/// kCharacters in Unicode order, for the conversion's binary search. A
+/// search through the whole table for each character costs the usage text
+/// some 300,000 of GCC's constant-evaluation operations, more than the
+/// 100,000 steps MSVC allows one constant by default; this costs a third.
+inline constexpr auto kCharactersByUnicode = [] {
+  std::array<Character, std::size(kCharacters)> sorted{};
+  std::copy(std::begin(kCharacters), std::end(kCharacters), sorted.begin());
+  std::sort(sorted.begin(), sorted.end(),
+            [](const Character& a, const Character& b) {
+              return a.unicode < b.unicode;
+            });
+  return sorted;
+}();
+
 /// A text written in UTF-8 in the source, held as the exact GBK bytes that
 /// the program writes. Declared constexpr, it is converted at compile time,
 /// so that a character that kCharacters lacks does not compile. (Constexpr,
@@ -129,10 +146,13 @@ class GbkText {
   }
 
   static constexpr std::uint16_t gbk_of(char32_t unicode) {
-    for (const Character& c : kCharacters) {
-      if (c.unicode == unicode) return c.gbk;
+    const auto* found = std::lower_bound(
+        kCharactersByUnicode.begin(), kCharactersByUnicode.end(), unicode,
+        [](const Character& c, char32_t code) { return c.unicode < code; });
+    if (found == kCharactersByUnicode.end() || found->unicode != unicode) {
+      throw "a character that kCharacters lacks";
     }
-    throw "a character that kCharacters lacks";
+    return found->gbk;
   }
 
   // GBK takes no more bytes than UTF-8 for any character: N is room enough.
