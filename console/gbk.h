@@ -81,6 +81,14 @@ inline constexpr Character kCharacters[] = {
     {0xD7F6, 0x505A}, {0xD7F7, 0x4F5C},  // 做作
 };
 
+// Every character of the table takes three bytes of UTF-8, which the
+// conversions both ways rely on.
+static_assert(std::all_of(std::begin(kCharacters), std::end(kCharacters),
+                          [](const Character& c) {
+                            return c.unicode >= 0x800 && c.unicode <= 0xFFFF;
+                          }),
+              "three bytes of UTF-8 each");
+
 /// kCharacters in Unicode order, for the conversion's binary search. A
 /// search through the whole table for each character costs the usage text
 /// some 300,000 of GCC's constant-evaluation operations, more than the
@@ -123,8 +131,8 @@ class GbkText {
   constexpr std::u8string_view utf8() const { return utf8_; }
 
  private:
-  // The program's characters lie in the Basic Multilingual Plane: one to
-  // three bytes of UTF-8 each.
+  // ASCII, or a character of the table, in three bytes: anything else is no
+  // character of the program's.
   static constexpr char32_t next_character(std::u8string_view utf8,
                                            std::size_t& i) {
     const auto byte = [&](std::size_t at) {
@@ -135,11 +143,7 @@ class GbkText {
       i += 1;
       return lead;
     }
-    if ((lead & 0xE0) == 0xC0) {
-      i += 2;
-      return (lead & 0x1F) << 6 | (byte(i - 1) & 0x3F);
-    }
-    if ((lead & 0xF0) != 0xE0) throw "a character beyond U+FFFF";
+    if ((lead & 0xF0) != 0xE0) throw "a character that kCharacters lacks";
     i += 3;
     return (lead & 0x0F) << 12 | (byte(i - 2) & 0x3F) << 6 |
            (byte(i - 1) & 0x3F);

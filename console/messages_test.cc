@@ -5,6 +5,7 @@
 #include <string>
 
 #include "test_support/converted.h"
+#include "test_support/every_text.h"
 
 namespace {
 
@@ -16,20 +17,7 @@ TEST(Messages, AreTheirSourcesInGbk) {
     SCOPED_TRACE(utf8);
     EXPECT_EQ(text.gbk(), converted(utf8, "UTF-8", "GBK"));
   };
-  expect_gbk(kBanner);
-  expect_gbk(kCalculationPrompt);
-  expect_gbk(kRunningLine);
-  expect_gbk(kResultLine);
-  expect_gbk(kChoiceMenu);
-  expect_gbk(kFarewell);
-  expect_gbk(kExitPrompt);
-  expect_gbk(kUsage);
-  expect_gbk(kOutputFailed);
-  expect_gbk(kNoSpaceLeft);
-  expect_gbk(kFileTooLarge);
-  expect_gbk(kQuotaExceeded);
-  expect_gbk(kInputOutputError);
-  expect_gbk(kErrorNumber);
+  for_every_text(expect_gbk);
 }
 
 }  // namespace

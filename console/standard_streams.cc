@@ -49,19 +49,21 @@ void StandardStreams::report_output_failure() const {
       {EIO, kInputOutputError.gbk()},
   };
   char line[128];
-  char* end =
-      std::copy_n(kOutputFailed.gbk().data(), kOutputFailed.gbk().size(), line);
+  char* end = line;
+  const auto append = [&end](std::string_view text) {
+    end = std::copy(text.begin(), text.end(), end);
+  };
+  append(kOutputFailed.gbk());
   const auto* cause =
       std::find_if(std::begin(causes), std::end(causes),
                    [this](const Cause& c) { return c.error == output_error_; });
   if (cause != std::end(causes)) {
-    end = std::copy_n(cause->text.data(), cause->text.size(), end);
+    append(cause->text);
   } else {
-    end =
-        std::copy_n(kErrorNumber.gbk().data(), kErrorNumber.gbk().size(), end);
+    append(kErrorNumber.gbk());
     end = std::to_chars(end, std::end(line) - 1, output_error_).ptr;
   }
-  *end++ = '\n';
+  append("\n");
   (void)write_to(output_to(platform::kError),
                  {line, static_cast<std::size_t>(end - line)});
 }

@@ -261,7 +261,7 @@ class SingleKeyMode {
     const HandledSignalsHeld held;
     set_modes(line_modes);
     for (int signal = 1; signal < NSIG; ++signal) {
-      if (handler_for(signal) != nullptr) {
+      if (sigismember(&kHandled, signal) == 1) {
         ::sigaction(signal, &previous_actions[signal], nullptr);
       }
     }

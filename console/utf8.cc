@@ -24,21 +24,14 @@ char32_t unicode_of(std::uint16_t gbk) {
                                                              : kReplacement;
 }
 
-// Every character here lies at or above U+0800 in the Basic Multilingual
-// Plane, which takes three bytes.
+// Three bytes, as every character of the table and the replacement take.
 char* append_utf8(char32_t c, char* out) {
   *out++ = static_cast<char>(0xE0 | (c >> 12));
   *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
   *out++ = static_cast<char>(0x80 | (c & 0x3F));
   return out;
 }
-
-static_assert(std::all_of(std::begin(kCharacters), std::end(kCharacters),
-                          [](const Character& c) {
-                            return c.unicode >= 0x800 && c.unicode <= 0xFFFF;
-                          }) &&
-                  kReplacement >= 0x800,
-              "three bytes of UTF-8 each");
+static_assert(kReplacement >= 0x800 && kReplacement <= 0xFFFF);
 
 bool is_lead(char byte) { return static_cast<unsigned char>(byte) >= 0x80; }
 
@@ -47,10 +40,11 @@ bool is_lead(char byte) { return static_cast<unsigned char>(byte) >= 0x80; }
 std::size_t whole_characters(std::string_view gbk, std::size_t most) {
   if (gbk.size() <= most) return gbk.size();
   std::size_t length = 0;
-  while (length + (is_lead(gbk[length]) ? 2 : 1) <= most) {
-    length += is_lead(gbk[length]) ? 2 : 1;
+  for (;;) {
+    const std::size_t next = length + (is_lead(gbk[length]) ? 2 : 1);
+    if (next > most) return length;
+    length = next;
   }
-  return length;
 }
 
 char* to_utf8(std::string_view gbk, char* out) {

@@ -6,6 +6,7 @@
 
 #include "console/messages.h"
 #include "test_support/converted.h"
+#include "test_support/every_text.h"
 
 namespace {
 
@@ -17,13 +18,7 @@ std::string in_utf8(std::string_view gbk) {
 
 TEST(Utf8, EveryTextIsWhatIconvMakesOfIt) {
   std::string every_text;
-  for (const std::string_view text :
-       {kUsage.gbk(), kOutputFailed.gbk(), kNoSpaceLeft.gbk(),
-        kFileTooLarge.gbk(), kQuotaExceeded.gbk(), kInputOutputError.gbk(),
-        kErrorNumber.gbk()}) {
-    every_text += text;
-  }
-  for (const std::string_view text : kMessageTexts) every_text += text;
+  for_every_text([&](const auto& text) { every_text += text.gbk(); });
   EXPECT_EQ(in_utf8(every_text), gbk_as_utf8(every_text));
 }
 
