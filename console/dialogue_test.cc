@@ -4,14 +4,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "test_support/expected_texts.h"
 #include "test_support/memory_streams.h"
 
 namespace {
-
-constexpr std::int32_t kUntouched = 0x5A5A;
 
 enum class Read { hexadecimal, decimal };
 
@@ -222,29 +221,24 @@ TEST(DialogueReads, EndOfInputIsFinal) {
 }
 
 TEST(DialogueWrites, ShowKInLowercaseHexadecimalWithoutLeadingZeros) {
-  const std::string result_head(LineWithK(Message::result_line).head);  // k=
+  // On both lines that show k; each line is named where it is written, as
+  // the calculator names it.
   struct Case {
-    LineWithK line;
     std::uint8_t k;
-    std::string written;
+    std::string_view shown;
   };
-  const Case cases[] = {
-      {Message::running_line, 0, "k=0\n"},
-      {Message::running_line, 10, "k=a\n"},
-      {Message::running_line, 15, "k=f\n"},
-      {Message::running_line, 16, "k=10\n"},
-      {Message::running_line, 0x1a, "k=1a\n"},
-      {Message::running_line, 255, "k=ff\n"},
-      {Message::result_line, 0, result_head + "0\n"},
-      {Message::result_line, 0x26, result_head + "26\n"},
-  };
+  const Case cases[] = {{0, "0"},     {10, "a"},    {15, "f"},
+                        {16, "10"},   {0x1a, "1a"}, {0x26, "26"},
+                        {255, "ff"}};
   for (const Case& c : cases) {
     MemoryStreams streams({});
     {
       Dialogue dialogue(streams);
-      dialogue.write(c.line, c.k);
+      dialogue.write(Message::running_line, c.k);
+      dialogue.write(Message::result_line, c.k);
     }
-    EXPECT_EQ(streams.output, c.written);
+    EXPECT_EQ(streams.output, with_k(Message::running_line, c.shown) +
+                                  with_k(Message::result_line, c.shown));
   }
 }
 

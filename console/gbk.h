@@ -150,7 +150,7 @@ class GbkText {
   }
 
   static constexpr std::uint16_t gbk_of(char32_t unicode) {
-    const auto* found = std::lower_bound(
+    const auto found = std::lower_bound(
         kCharactersByUnicode.begin(), kCharactersByUnicode.end(), unicode,
         [](const Character& c, char32_t code) { return c.unicode < code; });
     if (found == kCharactersByUnicode.end() || found->unicode != unicode) {

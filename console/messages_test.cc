@@ -3,21 +3,42 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
+#include "console/gbk.h"
 #include "test_support/converted.h"
-#include "test_support/every_text.h"
 
 namespace {
 
-// Each text as iconv makes GBK of its source, which checks the characters'
-// table that the catalogue is made with.
+std::string utf8_of(char32_t unicode) {
+  // Three bytes, as every character of the table takes.
+  return {static_cast<char>(0xE0 | (unicode >> 12)),
+          static_cast<char>(0x80 | ((unicode >> 6) & 0x3F)),
+          static_cast<char>(0x80 | (unicode & 0x3F))};
+}
+
+// Every text is made with the table, so each of its entries is checked
+// against iconv, whichever text uses it.
+TEST(Messages, AreMadeWithATableThatIconvAgreesWith) {
+  for (const Character& c : kCharacters) {
+    const std::string gbk = {static_cast<char>(c.gbk >> 8),
+                             static_cast<char>(c.gbk & 0xFF)};
+    SCOPED_TRACE(utf8_of(c.unicode));
+    EXPECT_EQ(converted(utf8_of(c.unicode), "UTF-8", "GBK"), gbk);
+  }
+}
+
+// And the conversion through the table: the dialogue's texts, and the
+// longest.
 TEST(Messages, AreTheirSourcesInGbk) {
   const auto expect_gbk = [](const auto& text) {
     const std::string utf8(text.utf8().begin(), text.utf8().end());
     SCOPED_TRACE(utf8);
     EXPECT_EQ(text.gbk(), converted(utf8, "UTF-8", "GBK"));
   };
-  for_every_text(expect_gbk);
+  std::apply([&](const auto&... text) { (expect_gbk(text), ...); },
+             std::tie(kBanner, kCalculationPrompt, kRunningLine, kResultLine,
+                      kChoiceMenu, kFarewell, kExitPrompt, kUsage));
 }
 
 }  // namespace

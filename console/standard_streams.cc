@@ -54,7 +54,7 @@ void StandardStreams::report_output_failure() const {
     end = std::copy(text.begin(), text.end(), end);
   };
   append(kOutputFailed.gbk());
-  const auto* cause =
+  const auto cause =
       std::find_if(std::begin(causes), std::end(causes),
                    [this](const Cause& c) { return c.error == output_error_; });
   if (cause != std::end(causes)) {
@@ -75,7 +75,7 @@ StandardStreams::Output StandardStreams::output_to(int descriptor) {
 
 namespace {
 
-/// Writes all of `bytes`; false, with errno set, once it cannot.
+/// One stream's writes, repeated until all of `bytes` is out.
 bool write_all(int descriptor, std::string_view bytes) {
   while (!bytes.empty()) {
     const long long put =

@@ -3,6 +3,7 @@
 // _read and _write turn CR LF into LF and back.
 
 #define WIN32_LEAN_AND_MEAN
+#define NOMINMAX  // std::min and std::max, not the macros
 #include <io.h>
 #include <windows.h>
 

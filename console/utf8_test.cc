@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "console/gbk.h"
 #include "console/messages.h"
 #include "test_support/converted.h"
-#include "test_support/every_text.h"
 
 namespace {
 
@@ -16,10 +16,13 @@ std::string in_utf8(std::string_view gbk) {
   return out;
 }
 
-TEST(Utf8, EveryTextIsWhatIconvMakesOfIt) {
-  std::string every_text;
-  for_every_text([&](const auto& text) { every_text += text.gbk(); });
-  EXPECT_EQ(in_utf8(every_text), gbk_as_utf8(every_text));
+TEST(Utf8, EveryCharacterOfTheTextsIsWhatIconvMakesOfIt) {
+  std::string every_character;
+  for (const Character& c : kCharacters) {
+    every_character += static_cast<char>(c.gbk >> 8);
+    every_character += static_cast<char>(c.gbk & 0xFF);
+  }
+  EXPECT_EQ(in_utf8(every_character), gbk_as_utf8(every_character));
 }
 
 TEST(Utf8, WhatNoTextHoldsBecomesTheReplacementCharacter) {
@@ -35,6 +38,9 @@ TEST(Utf8, WhatNoTextHoldsBecomesTheReplacementCharacter) {
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(in_utf8(c.gbk), c.utf8);
+  // A lead byte at the very end of what is converted, though the byte after
+  // it in memory would make it 作.
+  EXPECT_EQ(in_utf8(kBanner.gbk().substr(0, 1)), "\xEF\xBF\xBD");
 }
 
 TEST(Utf8, PartsEndBetweenCharacters) {

@@ -88,7 +88,6 @@ struct Outcome {
   }
 };
 
-constexpr std::int32_t kUntouched = 0x5A5A5A5A;
 constexpr char kUntouchedCharacter = 'Z';
 
 /// Makes one read through `reader`, the dialogue or the plain reading.

@@ -10,6 +10,10 @@
 
 #include "console/streams.h"
 
+/// What a test puts in a read's target beforehand, to see whether the read
+/// stored anything: no entry that a test reads has this value.
+inline constexpr std::int32_t kUntouched = 0x5A5A5A5A;
+
 /// Streams over memory for tests. Input arrives as a console hands it over:
 /// each read takes from the next of `reads` (an empty one stands for the end
 /// of input typed at a console), and input is exhausted after the last one.

@@ -5,8 +5,8 @@
 
 #include <chrono>
 
-/// Waits up to `time` for `descriptor` to have something to read. select(),
-/// since macOS's poll() does not wait on terminals.
+/// Waits up to `time` for `descriptor` to have something to read, with
+/// select(), as the program waits, for the reason its wait_to_retry gives.
 inline bool readable(int descriptor, std::chrono::milliseconds time) {
   fd_set ready;
   FD_ZERO(&ready);

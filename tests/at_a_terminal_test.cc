@@ -175,6 +175,7 @@ TEST(ProgramAtATerminal, PutsTheTerminalBackWhenASignalComesOnASmallStack) {
 #else
   constexpr std::size_t kEnvironment = 2048;
 #endif
+  if (!limit_applies(RLIMIT_STACK, 16)) GTEST_SKIP() << kStackLimitRefused;
   for (int run = 0; run < 20; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     Program program(Over::echoing_terminal,
@@ -313,6 +314,18 @@ TEST(ProgramAtATerminal, RunsInWhateverAddressSpaceLetsItStart) {
   };
   rlim_t fails = 64;
   rlim_t least = rlim_t{256} * 1024;
+  if (!limit_applies(RLIMIT_AS, fails)) {
+    GTEST_SKIP() << "this system refuses an address-space limit of "
+                 << fails << " KiB";
+  }
+  // The search trusts its bounds only once the limit is seen to hold.
+  if (starts(fails)) {
+#ifdef __linux__
+    FAIL() << "started in " << fails << " KiB: the limit was not applied";
+#else
+    GTEST_SKIP() << "this system does not hold a process to the limit";
+#endif
+  }
   ASSERT_TRUE(starts(least));
   while (least - fails > 4) {
     const rlim_t middle = fails + (least - fails) / 2;

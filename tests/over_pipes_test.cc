@@ -91,6 +91,7 @@ TEST(ProgramOverPipes, WaitsForASlowReaderOnOutputLeftNonBlocking) {
 
 TEST(ProgramOverPipes, RunsWithAStackLimitOf16KiB) {
   // The limit with which cat and true still run.
+  if (!limit_applies(RLIMIT_STACK, 16)) GTEST_SKIP() << kStackLimitRefused;
   Program program(Over::pipes, {.stack_kib = 16});
   expect_typical_use(program);
 }
@@ -132,37 +133,36 @@ TEST(ProgramOnBrokenStreams, TakesUnreadableInputForExhausted) {
   }
 }
 
+// Whatever it was asked to do, the program ends with status 1 and says why
+// on standard error.
+void expect_reported(Over over, const std::string& cause) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{}, {"--help"}, {"--version"}}) {
+    SCOPED_TRACE(testing::PrintToString(cause) + " " +
+                 testing::PrintToString(arguments));
+    Program program(over, {.arguments = arguments, .ignored_signal = SIGXFSZ});
+    program.type_endlessly("0 2 ");
+    EXPECT_EQ(program.ending(), "exit 1");
+    EXPECT_EQ(program.errors(), std::string(kOutputFailed.gbk()) + cause + "\n");
+    if (testing::Test::HasFailure()) return;
+  }
+}
+
 TEST(ProgramOnBrokenStreams, ReportsOutputThatCannotBeWrittenWithItsCause) {
+  // Under `ulimit -f`, with SIGXFSZ ignored, as Python leaves it; and with
+  // no standard output at all.
+  expect_reported(Over::size_limited_output, std::string(kFileTooLarge.gbk()));
+  expect_reported(Over::closed_output,
+                  std::string(kErrorNumber.gbk()) + std::to_string(EBADF));
+}
+
+TEST(ProgramOnBrokenStreams, ReportsAFullDeviceWithItsCause) {
   const int full = open("/dev/full", O_WRONLY);
   if (full < 0) {
     GTEST_SKIP() << "/dev/full cannot be written here (macOS has none)";
   }
   close(full);
-  struct Case {
-    Over over;
-    std::string cause;
-  };
-  const Case cases[] = {
-      {Over::full_output, std::string(kNoSpaceLeft.gbk())},
-      // Under `ulimit -f`, with SIGXFSZ ignored, as Python leaves it.
-      {Over::size_limited_output, std::string(kFileTooLarge.gbk())},
-      {Over::closed_output,
-       std::string(kErrorNumber.gbk()) + std::to_string(EBADF)},
-  };
-  for (const Case& c : cases) {
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{}, {"--help"}, {"--version"}}) {
-      SCOPED_TRACE(testing::PrintToString(c.cause) + " " +
-                   testing::PrintToString(arguments));
-      Program program(c.over,
-                      {.arguments = arguments, .ignored_signal = SIGXFSZ});
-      program.type_endlessly("0 2 ");
-      EXPECT_EQ(program.ending(), "exit 1");
-      EXPECT_EQ(program.errors(),
-                std::string(kOutputFailed.gbk()) + c.cause + "\n");
-      if (testing::Test::HasFailure()) return;
-    }
-  }
+  expect_reported(Over::full_output, std::string(kNoSpaceLeft.gbk()));
 }
 
 TEST(ProgramOnBrokenStreams, EndsPromptlyWhenItsReaderHasGone) {

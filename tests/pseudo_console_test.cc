@@ -7,6 +7,7 @@
 // CreatePseudoConsole is declared from Windows 10 1809 on.
 #define NTDDI_VERSION 0x0A000006  // NOLINT(cppcoreguidelines-macro-usage)
 #define WIN32_LEAN_AND_MEAN
+#define NOMINMAX  // std::min and std::max, not the macros
 #include <windows.h>
 
 #include <gtest/gtest.h>

@@ -34,10 +34,51 @@ std::string described(int status) {
   return "status " + std::to_string(status);
 }
 
+/// Sets a limit, soft and hard, in KiB; false where the system refuses it.
+bool set_limit(int resource, rlim_t kib) {
+  const rlimit limit{kib * 1024, kib * 1024};
+  return setrlimit(resource, &limit) == 0;
+}
+
 }  // namespace
 
+namespace {
+
+/// The program at a path of fixed length: a link in a folder of the tests'
+/// own, removed when they end.
+const std::string& program_at_a_fixed_path() {
+  static const struct Link {
+    Link() {
+      char made[] = "/tmp/xorcalc-XXXXXX";
+      EXPECT_NE(mkdtemp(made), nullptr);
+      folder = made;
+      path = folder + "/xorcalc";
+      EXPECT_EQ(symlink(XORCALC_PATH, path.c_str()), 0);
+    }
+    ~Link() {
+      unlink(path.c_str());
+      rmdir(folder.c_str());
+    }
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
+    std::string folder;
+    std::string path;
+  } link;
+  return link.path;
+}
+
+}  // namespace
+
+bool limit_applies(int resource, rlim_t kib) {
+  const PlainChild probe([&] { _exit(set_limit(resource, kib) ? 0 : 1); });
+  const std::optional<int> status = probe.next_change(kPatience);
+  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
 Program::Program(Over over, Start start)
-    : over_(over), start_(std::move(start)) {
+    : over_(over),
+      start_(std::move(start)),
+      path_(start_.stack_kib != 0 ? program_at_a_fixed_path() : XORCALC_PATH) {
   (void)std::signal(SIGPIPE, SIG_IGN);
   switch (over) {
     case Over::terminal:
@@ -291,8 +332,8 @@ void Program::exec() const {
     sigaddset(&blocked, start_.blocked_signal);
     sigprocmask(SIG_BLOCK, &blocked, nullptr);
   }
-  const rlimit no_core{0, 0};  // SIGQUIT's default action dumps core
-  setrlimit(RLIMIT_CORE, &no_core);
+  // SIGQUIT's default action dumps core.
+  if (!set_limit(RLIMIT_CORE, 0)) _exit(kLimitRefused);
   const std::pair<const char*, const std::string&> locale[] = {
       {"LC_ALL", start_.locale},
       {"LC_CTYPE", start_.ctype_locale},
@@ -305,7 +346,7 @@ void Program::exec() const {
       setenv(variable, value.c_str(), 1);
     }
   }
-  std::vector<char*> argv = {const_cast<char*>(XORCALC_PATH)};
+  std::vector<char*> argv = {const_cast<char*>(path_.c_str())};
   for (const std::string& argument : start_.arguments) {
     argv.push_back(const_cast<char*>(argument.c_str()));
   }
@@ -333,14 +374,12 @@ void Program::exec() const {
   const std::pair<int, rlim_t> limits[] = {
       {RLIMIT_STACK, start_.stack_kib}, {RLIMIT_AS, start_.address_space_kib}};
   for (const auto& [resource, kib] : limits) {
-    const rlimit limit{kib * 1024, kib * 1024};
-    if (kib != 0) setrlimit(resource, &limit);
+    if (kib != 0 && !set_limit(resource, kib)) _exit(kLimitRefused);
   }
-  const rlimit no_file_growth{0, 0};
-  if (over_ == Over::size_limited_output) {
-    setrlimit(RLIMIT_FSIZE, &no_file_growth);
+  if (over_ == Over::size_limited_output && !set_limit(RLIMIT_FSIZE, 0)) {
+    _exit(kLimitRefused);
   }
-  execv(XORCALC_PATH, argv.data());
+  execv(path_.c_str(), argv.data());
   _exit(127);
 }
 

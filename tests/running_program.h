@@ -48,14 +48,25 @@ struct Start {
   bool broken_pipe_ignored = false;
   /// The terminal's VMIN in line mode, as `stty min 0` sets it.
   int terminal_minimum = -1;
-  /// The stack limit, in KiB, as `ulimit -s` sets it; the program then
-  /// gets no environment but the locale's and `environment_bytes` more, as
-  /// a shell's environment (about 2 KB).
+  /// The stack limit, in KiB, as `ulimit -s` sets it. What the program
+  /// starts with on its stack is then the same wherever the project lies:
+  /// it is started from a path of fixed length, with no environment but the
+  /// locale's and `environment_bytes` more, as a shell's (about 2 KB).
   rlim_t stack_kib = 0;
   std::size_t environment_bytes = 0;
   /// The limit of the address space, in KiB, as `ulimit -v` sets it.
   rlim_t address_space_kib = 0;
 };
+
+/// Whether this system lets a process lower `resource` to `kib` KiB: macOS
+/// refuses a limit below what the process already uses. Where it refuses, a
+/// Program started with that limit ends at once with kLimitRefused.
+bool limit_applies(int resource, rlim_t kib);
+inline constexpr int kLimitRefused = 125;
+/// Why a test under a small stack is skipped where limit_applies says no.
+inline constexpr const char* kStackLimitRefused =
+    "this system refuses a stack limit of 16 KiB to the tests' process, "
+    "which already uses more (macOS)";
 
 /// The program running in a child process, with the other ends of its
 /// streams held by the test. At a terminal it runs as a job of a
@@ -131,6 +142,7 @@ class Program {
 
   Over over_;
   Start start_;
+  std::string path_;  // the program's, as it is started
   std::unique_ptr<Child> child_;
   JobControlShell* shell_ = nullptr;  // the child, at a terminal
   int input_ = -1;
