@@ -16,7 +16,11 @@ top=$(basename "$package" .tar.gz)
 expect_files "$top/xorcalc" "$top/doc/xorcalc.1" "$top/doc/xorcalc.zh_CN.1" \
   "$top/README.txt" "$top/LICENSE"
 # For every Linux: nothing for the system to load with it.
-! readelf -l "$work/$top/xorcalc" | grep -q "program interpreter" ||
+headers=$(readelf -l "$work/$top/xorcalc") ||
+  fail "readelf cannot read the program's headers"
+grep -q "^Program Headers:" <<<"$headers" ||
+  fail "readelf lists no program headers"
+! grep -q "program interpreter" <<<"$headers" ||
   fail "the program needs a program interpreter"
 echo "passed: the program is fully static"
 # The read-me's commands, as a user types them in the download's folder.

@@ -49,7 +49,12 @@ grep -aq '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}' "$exe" ||
 echo "passed: the version resource and the manifest"
 # Downloaded alone, the program finds no DLL but Windows' own.
 objdump=$(command -v x86_64-w64-mingw32-objdump || command -v objdump)
-for dll in $("$objdump" -p "$exe" | sed -n 's/^.*DLL Name: //p'); do
+headers=$("$objdump" -p "$exe") || fail "$objdump cannot read xorcalc.exe"
+dlls=$(sed -n 's/^.*DLL Name: //p' <<<"$headers")
+# Every Windows program imports from kernel32.dll at least.
+grep -qix kernel32.dll <<<"$dlls" ||
+  fail "$objdump lists no import of kernel32.dll"
+for dll in $dlls; do
   case ${dll,,} in
     kernel32.dll | msvcrt.dll | user32.dll | api-ms-win-*) ;;
     *) fail "xorcalc.exe needs $dll" ;;

@@ -6,9 +6,10 @@
 # too when a README does not link the maintainers' guide, CONTRIBUTING.md,
 # or the guide does not give every workflow preset.
 #
-# Usage: in_step_test.sh SOURCE_FOLDER
+# Usage: in_step_test.sh SOURCE_FOLDER CMAKE
 set -euo pipefail
 cd "$1"
+cmake=$2
 
 failures=0
 compare() {  # what, the English lines, the Chinese lines
@@ -23,25 +24,29 @@ compare() {  # what, the English lines, the Chinese lines
 
 # The lines of a Markdown file's indented code blocks, without the indent.
 code_lines() { grep -E '^    +[^ ]' "$1" | sed -E 's/^ +//'; }
+english_code=$(code_lines README.md) ||
+  { echo "FAILED: README.md has no code lines"; exit 1; }
 while IFS= read -r line; do
   if ! code_lines README.zh-CN.md | grep -qxF -- "$line"; then
     echo "FAILED: README.zh-CN.md lacks: $line"
     failures=$((failures + 1))
   fi
-done < <(code_lines README.md)
-echo "checked: $(code_lines README.md | wc -l) code lines of README.md"
+done <<<"$english_code"
+echo "checked: $(wc -l <<<"$english_code") code lines of README.md"
 
 # Both READMEs send maintainers to the guide, which gives every workflow.
 for readme in README.md README.zh-CN.md; do
   grep -qF '(CONTRIBUTING.md)' "$readme" ||
     { echo "FAILED: $readme does not link CONTRIBUTING.md"; failures=$((failures + 1)); }
 done
+workflows=$("$cmake" -P cmake/workflow_presets.cmake) && [[ -n $workflows ]] ||
+  { echo "FAILED: no workflow preset read from CMakePresets.json"; exit 1; }
 while IFS= read -r preset; do
   grep -qE "(--preset |\`)$preset\`" CONTRIBUTING.md ||
     { echo "FAILED: CONTRIBUTING.md does not give the workflow $preset"; failures=$((failures + 1)); }
-done < <(sed -n '/"workflowPresets"/,$p' CMakePresets.json |
-  sed -n 's/^      "name": "\([^"]*\)".*/\1/p')
-echo "checked: the READMEs link the guide, which gives every workflow"
+done <<<"$workflows"
+echo "checked: the READMEs link the guide, which gives every workflow:" \
+  "${workflows//$'\n'/ }"
 
 english=doc/xorcalc.1.in
 chinese=doc/xorcalc.zh_CN.1.in
