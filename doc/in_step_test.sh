@@ -39,8 +39,11 @@ for readme in README.md README.zh-CN.md; do
   grep -qF '(CONTRIBUTING.md)' "$readme" ||
     { echo "FAILED: $readme does not link CONTRIBUTING.md"; failures=$((failures + 1)); }
 done
-workflows=$("$cmake" -P cmake/workflow_presets.cmake) && [[ -n $workflows ]] ||
-  { echo "FAILED: no workflow preset read from CMakePresets.json"; exit 1; }
+if ! workflows=$("$cmake" -P cmake/workflow_presets.cmake) ||
+  [[ -z $workflows ]]; then
+  echo "FAILED: no workflow preset read from CMakePresets.json"
+  exit 1
+fi
 while IFS= read -r preset; do
   grep -qE "(--preset |\`)$preset\`" CONTRIBUTING.md ||
     { echo "FAILED: CONTRIBUTING.md does not give the workflow $preset"; failures=$((failures + 1)); }
