@@ -19,11 +19,6 @@
 
 namespace {
 
-TEST(ProgramAtATerminal, ShowsEachPromptBeforeWaiting) {
-  Program program(Over::terminal);
-  expect_typical_use(program);
-}
-
 TEST(ProgramAtATerminal, EndsTheLastLineWhenInputEnds) {
   // Ctrl-D at the first prompt, or input from a file that ends there or at
   // the exit prompt: each prompt that input's end meets is ended, so that
@@ -221,6 +216,7 @@ TEST(ProgramAtATerminal, WritesTheTextsInTheCharactersTheLocaleNames) {
     bool utf8;
   };
   const Case cases[] = {
+      // The typical use, each prompt shown before the wait.
       {{.locale = "C"}, false},
       {{.locale = "POSIX"}, false},
       {{.locale = "C.UTF-8"}, true},
