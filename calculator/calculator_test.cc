@@ -37,9 +37,10 @@ const std::vector<std::string> kTwentyKs = {"1", "3",  "0", "4",  "1", "7", "0",
                                             "8", "1",  "b", "0",  "c", "1", "f",
                                             "0", "10", "1", "13", "0", "14"};
 
-// Marks where input ends at a prompt: a console then ends the prompt's
-// line, and files and pipes get nothing there.
-const std::string kInputEnds = "\x01";
+// Marks where a prompt's line is still open, as the user left it, when the
+// next text comes or input ends there: a console then ends the line, and
+// files and pipes get nothing there.
+const std::string kLeftOpen = "\x01";
 
 struct Transcript {
   const char* name;
@@ -48,16 +49,28 @@ struct Transcript {
 };
 
 std::string in_a_file(std::string output) {
-  std::erase(output, kInputEnds[0]);
+  std::erase(output, kLeftOpen[0]);
   return output;
 }
 
 // At a console each text starts on a line of its own: the prompts that input
 // ended at are ended, and so is the last line.
 std::string at_a_console(std::string output) {
-  std::replace(output.begin(), output.end(), kInputEnds[0], '\n');
+  std::replace(output.begin(), output.end(), kLeftOpen[0], '\n');
   if (output.back() != '\n') output += '\n';
   return output;
+}
+
+/// Input as a console hands it over: a line at each read, and what follows
+/// the last line end, as Ctrl-D hands it over.
+std::vector<std::string> lines_of(const std::string& input) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < input.size();) {
+    const std::size_t end = std::min(input.find('\n', start), input.size() - 1);
+    lines.push_back(input.substr(start, end + 1 - start));
+    start = end + 1;
+  }
+  return lines;
 }
 
 const Transcript kTranscripts[] = {
@@ -77,39 +90,40 @@ const Transcript kTranscripts[] = {
          kExit},
     {"answer after twenty entries on the same line",
      kTwentyEntries + " 2\n00\n1\n\n",
-     kBanner + kPrompt + running(kTwentyKs) + result("14") + kMenu + kPrompt +
-         result("0") + kMenu + kFarewell + kExit},
+     kBanner + kPrompt + running(kTwentyKs) + result("14") + kMenu + kLeftOpen +
+         kPrompt + result("0") + kMenu + kFarewell + kExit},
     {"start again from k = 0 without the banner", "12 00 2\n00\n1\n\n",
-     kBanner + kPrompt + running({"12"}) + result("12") + kMenu + kPrompt +
-         result("0") + kMenu + kFarewell + kExit},
+     kBanner + kPrompt + running({"12"}) + result("12") + kMenu + kLeftOpen +
+         kPrompt + result("0") + kMenu + kFarewell + kExit},
     {"an answer but 1 or 2 ends without the farewell", "0\n12\n\n",
      kBanner + kPrompt + result("0") + kMenu + kExit},
     {"a bad entry ends the entries and the answer", "12 zz\n\n",
-     kBanner + kPrompt + running({"12"}) + result("12") + kMenu + kExit},
+     kBanner + kPrompt + running({"12"}) + result("12") + kMenu + kLeftOpen +
+         kExit},
     {"a bad entry in a later calculation replays nothing", "5 6 0\n2\nzz\n\n",
      kBanner + kPrompt + running({"5", "3"}) + result("3") + kMenu + kPrompt +
-         result("0") + kMenu + kExit},
+         result("0") + kMenu + kLeftOpen + kExit},
     {"an answer of 2abc leaves abc as the next entry", "0\n2abc 0\n1\n\n",
-     kBanner + kPrompt + result("0") + kMenu + kPrompt + running({"bc"}) +
-         result("bc") + kMenu + kFarewell + kExit},
+     kBanner + kPrompt + result("0") + kMenu + kPrompt + kLeftOpen +
+         running({"bc"}) + result("bc") + kMenu + kFarewell + kExit},
     {"a lone CR is white space but ends no line", "12\r34\r0\r1\r\r",
-     kBanner + kPrompt + running({"12", "26"}) + result("26") + kMenu +
-         kFarewell + kExit},
+     kBanner + kPrompt + kLeftOpen + running({"12", "26"}) + result("26") +
+         kMenu + kLeftOpen + kFarewell + kExit + kLeftOpen},
     {"input exhausted from the start", "",
-     kBanner + kPrompt + kInputEnds + result("0") + kMenu + kInputEnds + kExit +
-         kInputEnds},
+     kBanner + kPrompt + kLeftOpen + result("0") + kMenu + kLeftOpen + kExit +
+         kLeftOpen},
     {"input exhausted among the entries", "12 34",
-     kBanner + kPrompt + running({"12", "26"}) + result("26") + kMenu +
-         kInputEnds + kExit + kInputEnds},
+     kBanner + kPrompt + kLeftOpen + running({"12", "26"}) + result("26") +
+         kMenu + kLeftOpen + kExit + kLeftOpen},
     {"input exhausted at the menu", "12 0\n",
-     kBanner + kPrompt + running({"12"}) + result("12") + kMenu + kInputEnds +
-         kExit + kInputEnds},
+     kBanner + kPrompt + running({"12"}) + result("12") + kMenu + kLeftOpen +
+         kExit + kLeftOpen},
     {"input exhausted at the exit key", "12 0\n1\n",
      kBanner + kPrompt + running({"12"}) + result("12") + kMenu + kFarewell +
-         kExit + kInputEnds},
+         kExit + kLeftOpen},
     {"input exhausted in a later calculation", "12 0\n2\n",
      kBanner + kPrompt + running({"12"}) + result("12") + kMenu + kPrompt +
-         kInputEnds + result("0") + kMenu + kInputEnds + kExit + kInputEnds},
+         kLeftOpen + result("0") + kMenu + kLeftOpen + kExit + kLeftOpen},
 };
 
 TEST(Calculator, WritesTheExpectedTranscript) {
@@ -119,7 +133,7 @@ TEST(Calculator, WritesTheExpectedTranscript) {
     EXPECT_EQ(run_in_memory(whole), in_a_file(t.output));
     MemoryStreams byte_by_byte(MemoryStreams::byte_by_byte(t.input));
     EXPECT_EQ(run_in_memory(byte_by_byte), in_a_file(t.output));
-    MemoryStreams console({t.input}, /*console=*/true);
+    MemoryStreams console(lines_of(t.input), /*console=*/true);
     EXPECT_EQ(run_in_memory(console), at_a_console(t.output));
   }
 }

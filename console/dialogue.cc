@@ -54,18 +54,21 @@ char* copy(std::string_view bytes, char* out) {
 Dialogue::Dialogue(Streams& streams)
     : streams_(streams),
       output_is_console_(streams.output_is_console()),
+      echoed_(output_is_console_ && streams.input_is_console()),
       next_(input_),
       end_(input_) {}
 
 Dialogue::~Dialogue() { flush(); }
 
 void Dialogue::write(Message message) {
-  end_message(copy(message_text(message), make_room()));
+  const std::string_view text = message_text(message);
+  if (text.back() != '\n') prompt_ = text;
+  end_message(copy(text, start_message()));
 }
 
 void Dialogue::write(LineWithK line, std::uint8_t k) {
   static constexpr char kDigits[] = "0123456789abcdef";
-  char* out = copy(line.head, make_room());
+  char* out = copy(line.head, start_message());
   if (k >= 16) *out++ = kDigits[k >> 4];
   *out++ = kDigits[k & 15];
   end_message(copy(line.tail, out));
@@ -93,6 +96,10 @@ bool Dialogue::read_key(char& target) {
 }
 
 void Dialogue::drop_pending_line() {
+  // A line that a console handed over without its line end was ended with
+  // Ctrl-D: what comes next is typed after the prompt.
+  const bool whole_lines =
+      streams_.input_is_console() && streams_.input_comes_in_lines();
   while (peek() != kEndOfInput) {
     const auto pending = static_cast<std::size_t>(end_ - next_);
     char* line_end = static_cast<char*>(std::memchr(next_, '\n', pending));
@@ -101,6 +108,7 @@ void Dialogue::drop_pending_line() {
       return;
     }
     next_ = end_;
+    if (whole_lines) return;
   }
 }
 
@@ -161,18 +169,30 @@ bool Dialogue::refill(Awaited awaited) {
     end_open_line();
     return false;
   }
-  const std::size_t got = awaited == Awaited::key
-                              ? streams_.read_key(input_, kBufferSize)
-                              : streams_.read(input_, kBufferSize);
+  const std::size_t got =
+      awaited == Awaited::key
+          ? streams_.read_key(input_, kBufferSize,
+                              {output_is_console_ ? prompt_ : "", line_open_})
+          : streams_.read(input_, kBufferSize);
   if (got == 0) {
     exhausted_ = true;
     if (streams_.end_of_input_ends_the_line()) line_open_ = false;
     end_open_line();
     return false;
   }
+  // The console echoed the line it handed over, Enter and all, or the part
+  // before Ctrl-D; a single key is not echoed.
+  if (echoed_ && awaited == Awaited::input) {
+    line_open_ = input_[got - 1] != '\n';
+  }
   next_ = input_;
   end_ = input_ + got;
   return true;
+}
+
+char* Dialogue::start_message() {
+  end_open_line();
+  return make_room();
 }
 
 char* Dialogue::make_room() {
@@ -184,10 +204,7 @@ char* Dialogue::make_room() {
 
 void Dialogue::end_message(const char* end) {
   output_size_ = static_cast<std::size_t>(end - output_);
-  if (output_is_console_) {
-    line_open_ = end[-1] != '\n';
-    flush();
-  }
+  if (output_is_console_) line_open_ = end[-1] != '\n';
 }
 
 void Dialogue::end_open_line() {

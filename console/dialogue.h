@@ -13,11 +13,14 @@
 ///
 /// Both directions are buffered. Whatever has been written goes out before
 /// the dialogue waits for more input, so a prompt is always on the screen
-/// while the program waits; on a console each message also goes out at once.
-/// A read that fails stores nothing and leaves the character that stopped it
-/// for the next read. Once input is exhausted, or output can no longer be
-/// written, every read fails at once; on a console it first ends the line of
-/// the prompt it met, so that each text starts on a line of its own.
+/// while the program waits, and otherwise once the buffer is full, at a
+/// console as elsewhere. A read that fails stores nothing and leaves the
+/// character that stopped it for the next read. Once input is exhausted, or
+/// output can no longer be written, every read fails at once.
+///
+/// On a console each text starts on a line of its own: a prompt's line that
+/// the user has not ended (with Enter, which the console echoes) is ended
+/// before the next text, and when input ends there.
 class Dialogue {
  public:
   explicit Dialogue(Streams& streams);
@@ -39,9 +42,10 @@ class Dialogue {
   /// Reads the next character exactly as it comes, white space included.
   bool read_character(char& target);
   /// Reads the closing key as read_character does. With nothing typed ahead,
-  /// a console hands over a single keypress.
+  /// a console hands over a single keypress, under the last prompt written.
   bool read_key(char& target);
-  /// Discards input up to and including the next line feed.
+  /// Discards input up to and including the next line feed; at a console
+  /// that hands over lines, no further than what it has handed over.
   void drop_pending_line();
 
   /// The room of each direction's buffer: the most that one read asks for,
@@ -73,9 +77,11 @@ class Dialogue {
   /// What a refill waits for: any input, or the closing key.
   enum class Awaited { input, key };
   bool refill(Awaited awaited = Awaited::input);
-  /// Where the next message goes, with room for the longest one.
+  /// Where the next message goes, on a line of its own at a console.
+  char* start_message();
+  /// Room in the output buffer for the longest message.
   char* make_room();
-  /// Ends a message at `end`, showing it at once where a person is watching.
+  /// Ends a message at `end`.
   void end_message(const char* end);
   /// On a console, ends the line that a prompt left open.
   void end_open_line();
@@ -83,9 +89,14 @@ class Dialogue {
 
   Streams& streams_;
   const bool output_is_console_;
+  // Input whose echo shows on the same screen as the output.
+  const bool echoed_;
   bool exhausted_ = false;
   bool output_open_ = true;
+  // On a console: whether the screen's last line is still open.
   bool line_open_ = false;
+  // The last message that ended without a line end.
+  std::string_view prompt_;
   char* next_;
   char* end_;
   std::size_t output_size_ = 0;

@@ -182,21 +182,42 @@ TEST(DialogueReads, ReadKeyWaitsForAKeypressOnlyWithNothingTypedAhead) {
   }
 }
 
+TEST(DialogueReads, ReadKeyWaitsUnderThePromptAtAConsoleOnly) {
+  // The prompt to show again after a stop, and whether its line is open,
+  // for a console's signals; nothing for a file's.
+  for (const bool console : {false, true}) {
+    SCOPED_TRACE(console ? "a console" : "a file");
+    MemoryStreams streams({"q"}, console);
+    Dialogue dialogue(streams);
+    dialogue.write(Message::exit_prompt);
+    char key = 0;
+    EXPECT_TRUE(dialogue.read_key(key));
+    EXPECT_EQ(streams.key_prompt.text,
+              console ? message_text(Message::exit_prompt) : "");
+    EXPECT_EQ(streams.key_prompt.line_open, console);
+  }
+}
+
 TEST(DialogueReads, DropPendingLineDiscardsThroughTheLineEnd) {
+  // A console hands over whole lines, so a line that it handed over without
+  // its line end (ended with Ctrl-D) has no more to come.
   struct Case {
+    bool console;
     std::vector<std::string> reads;
     std::string left;
   };
   const Case cases[] = {
-      {{"abc\ndef"}, "def"},
-      {{"\n\n"}, "\n"},
-      {{"abc"}, ""},
-      {{""}, ""},
-      {{"ab", "c", "\nd"}, "d"},
-      {{std::string(200000, 'a'), "\nz"}, "z"},
+      {false, {"abc\ndef"}, "def"},
+      {false, {"\n\n"}, "\n"},
+      {false, {"abc"}, ""},
+      {false, {""}, ""},
+      {false, {"ab", "c", "\nd"}, "d"},
+      {false, {std::string(200000, 'a'), "\nz"}, "z"},
+      {true, {"abc\n", "def"}, "def"},
+      {true, {"ab", "c\n", "d"}, "c\nd"},
   };
   for (const Case& c : cases) {
-    MemoryStreams streams(c.reads);
+    MemoryStreams streams(c.reads, c.console);
     Dialogue dialogue(streams);
     dialogue.drop_pending_line();
     std::string left;
@@ -227,9 +248,8 @@ TEST(DialogueWrites, ShowKInLowercaseHexadecimalWithoutLeadingZeros) {
     std::uint8_t k;
     std::string_view shown;
   };
-  const Case cases[] = {{0, "0"},     {10, "a"},    {15, "f"},
-                        {16, "10"},   {0x1a, "1a"}, {0x26, "26"},
-                        {255, "ff"}};
+  const Case cases[] = {{0, "0"},     {10, "a"},    {15, "f"},  {16, "10"},
+                        {0x1a, "1a"}, {0x26, "26"}, {255, "ff"}};
   for (const Case& c : cases) {
     MemoryStreams streams({});
     {
@@ -266,26 +286,20 @@ TEST(DialogueWrites, PendingOutputGoesOutBeforeEveryWaitForInput) {
   EXPECT_EQ(streams.writes, 3U);
 }
 
-TEST(DialogueWrites, OnAConsoleEachMessageGoesOutWhole) {
-  MemoryStreams streams({}, /*console=*/true);
-  Dialogue dialogue(streams);
-  dialogue.write(Message::banner);
-  EXPECT_EQ(streams.output, message_text(Message::banner));
-  dialogue.write(Message::running_line, 0x12);
-  EXPECT_EQ(streams.output.substr(message_text(Message::banner).size()),
-            "k=12\n");
-  EXPECT_EQ(streams.writes, 2U);
-}
-
-TEST(DialogueWrites, ElsewhereOutputIsGatheredIntoLargeWrites) {
-  MemoryStreams streams({});
-  {
-    Dialogue dialogue(streams);
-    for (int i = 0; i < 100000; ++i) dialogue.write(Message::running_line, 1);
-    EXPECT_LT(streams.writes, 10U);
+TEST(DialogueWrites, OutputIsGatheredIntoLargeWritesAtAConsoleToo) {
+  for (const bool console : {false, true}) {
+    SCOPED_TRACE(console ? "a console" : "a file");
+    MemoryStreams streams({}, console);
+    {
+      Dialogue dialogue(streams);
+      for (int i = 0; i < 100000; ++i) {
+        dialogue.write(Message::running_line, 1);
+      }
+      EXPECT_LT(streams.writes, 10U);
+    }
+    EXPECT_EQ(streams.output.size(), 100000U * 4);
+    EXPECT_EQ(streams.output.substr(0, 8), "k=1\nk=1\n");
   }
-  EXPECT_EQ(streams.output.size(), 100000U * 4);
-  EXPECT_EQ(streams.output.substr(0, 8), "k=1\nk=1\n");
 }
 
 TEST(DialogueWrites, MessagesEndingAtTheLastByteOfTheBufferGoOutWhole) {
@@ -359,8 +373,13 @@ TEST(DialogueWrites, OnAConsoleEachTextStartsOnALineOfItsOwn) {
       {"a file with the key", false, false, {"0\n1\n", "q"}, "---"},
       {"Ctrl-D at once", true, false, {}, "\n\n\n"},
       {"Ctrl-Z and Enter at once", true, true, {}, "-\n\n"},
-      {"Ctrl-D at the key", true, false, {"0\n1\n"}, "--\n"},
-      {"a key", true, false, {"0\n1\n", "q"}, "--\n"},
+      // A console hands over a line at each read, and echoes it.
+      {"Ctrl-D at the key", true, false, {"0\n", "1\n"}, "--\n"},
+      {"a key", true, false, {"0\n", "1\n", "q"}, "--\n"},
+      // The user's line left open: a typo that ends the entries and fails
+      // the menu's read, or an answer handed over with Ctrl-D.
+      {"a typo", true, false, {"zz\n", "q"}, "-\n\n"},
+      {"an answer and Ctrl-D", true, false, {"0\n", "1 ", "q"}, "-\n\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "console/streams.h"
+
 // The calls on the standard streams that each platform makes its own way:
 // standard_streams_posix.cc and standard_streams_windows.cc. The build
 // compiles one of them.
@@ -36,9 +38,15 @@ long long write_some(int descriptor, const char* bytes, std::size_t size);
 /// this has waited until the stream is ready where that is what it lacked.
 bool wait_to_retry(int descriptor);
 
+/// True when standard input is a console that hands it over a line at a
+/// time.
+bool input_comes_in_lines();
+
 /// Reads the closing key: at a console a single keypress, with no Enter and
-/// no echo; elsewhere as read_standard_input. 0 once input has ended.
-std::size_t read_single_key(char* buffer, std::size_t size);
+/// no echo, under `prompt`, whose text is in the bytes the output shows;
+/// elsewhere as read_standard_input. 0 once input has ended.
+std::size_t read_single_key(char* buffer, std::size_t size,
+                            const KeyPrompt& prompt);
 
 }  // namespace platform
 

@@ -17,14 +17,29 @@ std::size_t read_standard_input(char* buffer, std::size_t size) {
   }
 }
 
-StandardStreams::StandardStreams() : output_(output_to(platform::kOutput)) {}
+StandardStreams::StandardStreams()
+    : output_(output_to(platform::kOutput)),
+      input_is_console_(platform::is_console(platform::kInput)) {}
 
 std::size_t StandardStreams::read(char* buffer, std::size_t size) {
   return read_standard_input(buffer, size);
 }
 
-std::size_t StandardStreams::read_key(char* buffer, std::size_t size) {
-  return platform::read_single_key(buffer, size);
+std::size_t StandardStreams::read_key(char* buffer, std::size_t size,
+                                      const KeyPrompt& prompt) {
+  // The prompt as the terminal shows it, made before the wait, whose signal
+  // handlers only write it.
+  static char utf8[utf8_room(kConversionPart)];
+  std::string_view shown =
+      prompt.text.substr(0, whole_characters(prompt.text, kConversionPart));
+  if (output_.utf8) {
+    shown = {utf8, static_cast<std::size_t>(to_utf8(shown, utf8) - utf8)};
+  }
+  return platform::read_single_key(buffer, size, {shown, prompt.line_open});
+}
+
+bool StandardStreams::input_comes_in_lines() const {
+  return platform::input_comes_in_lines();
 }
 
 bool StandardStreams::write(std::string_view bytes) {
@@ -94,12 +109,9 @@ bool write_all(int descriptor, std::string_view bytes) {
 
 bool StandardStreams::write_to(const Output& output, std::string_view bytes) {
   if (!output.utf8) return write_all(output.descriptor, bytes);
-  // Converted a part at a time, in whole characters, through fixed storage:
-  // the program allocates nothing, so that it runs in what memory it has.
-  constexpr std::size_t kPart = 1024;
-  static char utf8[utf8_room(kPart)];
+  static char utf8[utf8_room(kConversionPart)];
   while (!bytes.empty()) {
-    const std::size_t part = whole_characters(bytes, kPart);
+    const std::size_t part = whole_characters(bytes, kConversionPart);
     const char* end = to_utf8(bytes.substr(0, part), utf8);
     if (!write_all(output.descriptor,
                    {utf8, static_cast<std::size_t>(end - utf8)})) {

@@ -15,9 +15,12 @@ class StandardStreams final : public Streams {
   StandardStreams();
 
   std::size_t read(char* buffer, std::size_t size) override;
-  std::size_t read_key(char* buffer, std::size_t size) override;
+  std::size_t read_key(char* buffer, std::size_t size,
+                       const KeyPrompt& prompt) override;
   bool write(std::string_view bytes) override;
   bool output_is_console() const override { return output_.console; }
+  bool input_is_console() const override { return input_is_console_; }
+  bool input_comes_in_lines() const override;
   bool end_of_input_ends_the_line() const override;
 
   /// True once a write has failed for any reason but a reader that has gone,
@@ -40,6 +43,7 @@ class StandardStreams final : public Streams {
   static bool write_to(const Output& output, std::string_view bytes);
 
   Output output_;
+  bool input_is_console_;
   int output_error_ = 0;  // errno's value for the failed write
 };
 

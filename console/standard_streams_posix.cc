@@ -37,11 +37,12 @@ bool names_utf8(std::string_view codeset) {
   return false;
 }
 
-// The codeset part of a locale's name, as in zh_CN.UTF-8@latin.
+// The codeset part of a locale's name, as in zh_CN.UTF-8@latin; a name
+// without a dot is the codeset alone, as macOS's Terminal sets LC_CTYPE to
+// UTF-8, which ssh passes on to systems that have no locale of that name.
 std::string_view codeset_in_name(std::string_view name) {
   const std::size_t dot = name.find('.');
-  if (dot == std::string_view::npos) return {};
-  name.remove_prefix(dot + 1);
+  if (dot != std::string_view::npos) name.remove_prefix(dot + 1);
   return name.substr(0, name.find('@'));
 }
 
@@ -66,6 +67,11 @@ bool platform::terminal_shows_utf8() {
 
 // Ctrl-D ends a terminal's input without a line end.
 bool platform::end_of_input_ends_the_line() { return false; }
+
+bool platform::input_comes_in_lines() {
+  termios modes{};
+  return ::tcgetattr(kInput, &modes) == 0 && (modes.c_lflag & ICANON) != 0;
+}
 
 long long platform::read_some(char* buffer, std::size_t size) {
   return ::read(kInput, buffer, size);
@@ -95,15 +101,18 @@ bool platform::wait_to_retry(int descriptor) {
 namespace {
 
 using platform::kInput;
+using platform::kOutput;
 
-// The terminal's settings from before the wait for the key, and those of the
-// wait itself, for the signal handlers below.
+// What the wait for the key keeps for the signal handlers below: the
+// terminal's settings to put back, once taken, and those of the wait; the
+// prompt as the terminal shows it, and whether its line is open.
 termios line_modes;
 termios single_key_modes;
-// What each signal did before the wait, to be put back after it. Static, as
-// the handlers' stack below: together they are larger than a small stack.
+bool line_modes_taken = false;
+KeyPrompt shown;
+// What each signal did before the wait, to be put back after it. Static:
+// they are larger than a small stack.
 struct sigaction previous_actions[NSIG];
-stack_t previous_stack;
 
 /// A set of one signal.
 sigset_t only(int signal) {
@@ -113,20 +122,64 @@ sigset_t only(int signal) {
   return set;
 }
 
-// Sets the terminal's modes, except where the terminal is known to belong to
-// another process group: in the background the terminal and its settings
-// are the foreground job's, such as a shell's line editor. A terminal that
-// is not the process's controlling terminal (a new session, as setsid and
-// su make) has no foreground for it, and is its own to set. SIGTTOU is held,
-// so that the change, also from a handler, cannot itself stop the process.
-void set_modes(const termios& modes) {
+// True where the terminal is the program's to set: in the foreground, or
+// where it is not the process's controlling terminal (a new session, as
+// setsid and su make), which has no foreground for it. In the background
+// the terminal and its settings are the foreground job's, such as a shell's
+// line editor.
+bool holds_the_terminal() {
   const pid_t foreground = ::tcgetpgrp(kInput);
-  if (foreground != -1 && foreground != ::getpgrp()) return;
+  return foreground == -1 || foreground == ::getpgrp();
+}
+
+// SIGTTOU is held, so that the change, also from a handler, cannot itself
+// stop the process.
+void set_modes(const termios& modes) {
+  if (!holds_the_terminal()) return;
   const sigset_t output_stop = only(SIGTTOU);
   sigset_t before;
   ::sigprocmask(SIG_BLOCK, &output_stop, &before);
   ::tcsetattr(kInput, TCSANOW, &modes);
   ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+// Where it holds the terminal, takes its settings as those to put back,
+// afresh each time, since the user may have changed them while the program
+// was stopped, and sets those of the wait. False in the background.
+bool take_the_terminal() {
+  if (!holds_the_terminal() || ::tcgetattr(kInput, &line_modes) != 0) {
+    return false;
+  }
+  line_modes_taken = true;
+  single_key_modes = line_modes;
+  single_key_modes.c_lflag &=
+      ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  single_key_modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  single_key_modes.c_cc[VMIN] = 1;
+  single_key_modes.c_cc[VTIME] = 0;
+  set_modes(single_key_modes);
+  return true;
+}
+
+void put_the_terminal_back() {
+  if (line_modes_taken) set_modes(line_modes);
+}
+
+// Writes what it can of `bytes` to the terminal: nothing is reported from
+// here, and the dialogue's own writes report a terminal that has gone.
+void show(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(kOutput, bytes.data(), bytes.size());
+    if (put <= 0 && errno != EINTR) return;
+    if (put > 0) bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+}
+
+// So that what the shell writes next (Terminated, Stopped) starts a line.
+void end_open_line() {
+  if (!shown.line_open) return;
+  show("\n");
+  shown.line_open = false;
 }
 
 // C linkage, as a signal handler needs; static, as nothing outside this file
@@ -136,27 +189,35 @@ extern "C" {
 // Puts the terminal back, then lets the signal take its default action, so
 // that the exit status names it.
 static void end_in_line_mode(int signal) {
-  set_modes(line_modes);
+  end_open_line();
+  put_the_terminal_back();
   (void)::signal(signal, SIG_DFL);
   (void)::raise(signal);  // delivered as the handler returns
 }
 
-// Puts the terminal back and stops; once continued in the foreground, waits
-// on in single-key mode. Continued in the background, it leaves the
-// terminal to the foreground, and its read then stops it again (SIGTTIN).
+// Puts the terminal back and stops. Continued in the foreground, it shows
+// the prompt again and waits on in single-key mode; continued in the
+// background, it leaves the terminal to the foreground, and its read then
+// stops it again (SIGTTIN).
 static void stop_in_line_mode(int signal) {
   const int interrupted_errno = errno;
-  set_modes(line_modes);
+  end_open_line();
+  put_the_terminal_back();
   struct sigaction stop {};
   stop.sa_handler = SIG_DFL;
   struct sigaction ours {};
   ::sigaction(signal, &stop, &ours);
+  // Raised while it is held back, it joins any stop that came meanwhile, so
+  // that one SIGCONT continues the program.
+  (void)::raise(signal);
   const sigset_t just_this = only(signal);
-  ::sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
-  (void)::raise(signal);  // stops here until SIGCONT
+  ::sigprocmask(SIG_UNBLOCK, &just_this, nullptr);  // stops until SIGCONT
   ::sigprocmask(SIG_BLOCK, &just_this, nullptr);
   ::sigaction(signal, &ours, nullptr);
-  set_modes(single_key_modes);
+  if (take_the_terminal() && !shown.text.empty()) {
+    show(shown.text);
+    shown.line_open = true;
+  }
   errno = interrupted_errno;
 }
 
@@ -223,49 +284,36 @@ class HandledSignalsHeld {
   sigset_t before_{};
 };
 
-// The handlers run on a stack of their own, so that a signal during the wait
-// puts the terminal back however little of the process's stack is left (as
-// under `ulimit -s 16`); 64 KiB is more than any system's SIGSTKSZ.
-alignas(16) char handlers_stack[std::size_t{64} * 1024];
-
 /// While it lives, a terminal hands over each key as it is typed, with no
 /// echo; its signal keys (Ctrl-C, Ctrl-Z, Ctrl-\) and flow control keys
 /// (Ctrl-S, Ctrl-Q) are keys like any other. Input already typed stays
-/// queued. A signal that ends or stops the process puts the terminal back
-/// first. Input that is no terminal is left as it is.
+/// queued. A signal that ends or stops the process ends the prompt's open
+/// line and puts the terminal back first. Input that is no terminal is left
+/// as it is.
 class SingleKeyMode {
  public:
-  SingleKeyMode() {
-    if (::tcgetattr(kInput, &line_modes) != 0) return;
+  explicit SingleKeyMode(const KeyPrompt& prompt) {
+    if (!platform::is_console(kInput)) return;
     active_ = true;
-    single_key_modes = line_modes;
-    single_key_modes.c_lflag &=
-        ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-    single_key_modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
-    single_key_modes.c_cc[VMIN] = 1;
-    single_key_modes.c_cc[VTIME] = 0;
     const HandledSignalsHeld held;
-    stack_t stack{};
-    stack.ss_sp = handlers_stack;
-    stack.ss_size = sizeof handlers_stack;
-    ::sigaltstack(&stack, &previous_stack);
+    shown = prompt;
+    line_modes_taken = false;
     for (int signal = 1; signal < NSIG; ++signal) handle(signal);
     // In the background this leaves the terminal alone; the read then stops
-    // the program (SIGTTIN), and the handler sets the modes once it is
+    // the program (SIGTTIN), and the handler takes the terminal once it is
     // continued in the foreground.
-    set_modes(single_key_modes);
+    take_the_terminal();
   }
 
   ~SingleKeyMode() {
     if (!active_) return;
     const HandledSignalsHeld held;
-    set_modes(line_modes);
+    put_the_terminal_back();
     for (int signal = 1; signal < NSIG; ++signal) {
       if (sigismember(&kHandled, signal) == 1) {
         ::sigaction(signal, &previous_actions[signal], nullptr);
       }
     }
-    ::sigaltstack(&previous_stack, nullptr);
   }
 
   SingleKeyMode(const SingleKeyMode&) = delete;
@@ -281,7 +329,6 @@ class SingleKeyMode {
     struct sigaction action {};
     action.sa_handler = handler;
     action.sa_mask = kHandled;  // one handler at a time
-    action.sa_flags = SA_ONSTACK;
     ::sigaction(signal, &action, nullptr);
   }
 
@@ -292,7 +339,8 @@ class SingleKeyMode {
 
 // Retried inside the single-key mode: a read interrupted by a signal, or on
 // a terminal left non-blocking, must not fall back to the line mode.
-std::size_t platform::read_single_key(char* buffer, std::size_t size) {
-  const SingleKeyMode single_key;
+std::size_t platform::read_single_key(char* buffer, std::size_t size,
+                                      const KeyPrompt& prompt) {
+  const SingleKeyMode single_key(prompt);
   return read_standard_input(buffer, size);
 }

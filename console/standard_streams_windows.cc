@@ -25,17 +25,15 @@ HANDLE handle_of(int descriptor) {
 
 // A console shows the text through its own characters, UTF-16, so that it
 // reads as Chinese whatever its code page; its code page stays as the user
-// set it. The line end is CR LF, as text mode writes it. Converted a part at
-// a time, in whole characters, through fixed storage: the program allocates
-// nothing, so that it runs in what memory it has.
+// set it. The line end is CR LF, as text mode writes it.
 long long write_to_console(int descriptor, const char* bytes,
                            std::size_t size) {
-  constexpr std::size_t kPart = 1024;
-  static wchar_t text[kPart];
-  static wchar_t shown[2 * kPart];  // room for a CR before every character
-  const std::size_t part = whole_characters({bytes, size}, kPart);
-  const int converted = MultiByteToWideChar(
-      kGbk, 0, bytes, static_cast<int>(part), text, static_cast<int>(kPart));
+  static wchar_t text[kConversionPart];
+  static wchar_t shown[2 * kConversionPart];  // room for a CR before each
+  const std::size_t part = whole_characters({bytes, size}, kConversionPart);
+  const int converted =
+      MultiByteToWideChar(kGbk, 0, bytes, static_cast<int>(part), text,
+                          static_cast<int>(kConversionPart));
   if (converted == 0) {
     errno = EILSEQ;  // no GBK conversion on this system
     return -1;
@@ -95,6 +93,12 @@ bool platform::terminal_shows_utf8() { return false; }
 // At a console, input ends on Ctrl-Z and Enter, which the console echoes.
 bool platform::end_of_input_ends_the_line() { return is_console(kInput); }
 
+bool platform::input_comes_in_lines() {
+  DWORD mode = 0;
+  return GetConsoleMode(handle_of(kInput), &mode) != FALSE &&
+         (mode & ENABLE_LINE_INPUT) != 0;
+}
+
 long long platform::read_some(char* buffer, std::size_t size) {
   return _read(kInput, buffer, static_cast<unsigned>(size));
 }
@@ -114,8 +118,10 @@ bool platform::wait_to_retry(int /*descriptor*/) { return errno == EINTR; }
 // character (an arrow, F5 and Page Down count), but not Shift, Ctrl, Alt or a
 // lock key alone. The console's key events, not the C runtime's _read, which
 // would wait for Enter. Ctrl-C is a key like any other here. A file or a
-// pipe is read as any other input.
-std::size_t platform::read_single_key(char* buffer, std::size_t size) {
+// pipe is read as any other input. Nothing stops the program here, so the
+// prompt is never shown again.
+std::size_t platform::read_single_key(char* buffer, std::size_t size,
+                                      const KeyPrompt& /*prompt*/) {
   auto* const input = handle_of(kInput);
   if (GetConsoleMode(input, &line_mode) == FALSE) {
     return read_standard_input(buffer, size);

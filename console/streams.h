@@ -4,6 +4,15 @@
 #include <cstddef>
 #include <string_view>
 
+/// What a console shows while the closing key is awaited: the prompt, to be
+/// shown again when the program is continued after a stop, and whether its
+/// line is open, to be ended first when a signal stops or ends the program.
+/// Empty where output is no console.
+struct KeyPrompt {
+  std::string_view text;
+  bool line_open = false;
+};
+
 /// The two byte streams a dialogue runs over: the process's standard streams,
 /// or memory in tests. The dialogue buffers both sides, so these are called
 /// once per buffer, never per character.
@@ -16,15 +25,24 @@ class Streams {
   virtual std::size_t read(char* buffer, std::size_t size) = 0;
 
   /// As read, for the closing key: at a console it waits for a single
-  /// keypress, with no Enter and no echo.
-  virtual std::size_t read_key(char* buffer, std::size_t size) = 0;
+  /// keypress, with no Enter and no echo, under `prompt`.
+  virtual std::size_t read_key(char* buffer, std::size_t size,
+                               const KeyPrompt& prompt) = 0;
 
   /// Writes all of `bytes`. Returns false once output can no longer be
   /// written at all (a full device, a pipe whose reader has gone).
   virtual bool write(std::string_view bytes) = 0;
 
-  /// True when output goes to a console, where each message must show at once.
+  /// True when output goes to a console, where a person reads it.
   virtual bool output_is_console() const = 0;
+
+  /// True when input comes from a console, which echoes what it hands over.
+  virtual bool input_is_console() const = 0;
+
+  /// True when a console hands input over a line at a time, after Enter or
+  /// the end-of-input key (Ctrl-D), so that no more of a line that a read
+  /// handed over is still to come.
+  virtual bool input_comes_in_lines() const = 0;
 
   /// True when the console has ended the prompt's line by the time input
   /// ends there, as a Windows console does on echoing Ctrl-Z and Enter; a

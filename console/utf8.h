@@ -4,6 +4,12 @@
 #include <cstddef>
 #include <string_view>
 
+/// The most GBK that one conversion for a terminal or a console takes: the
+/// texts are converted a part at a time, in whole characters, through fixed
+/// storage, as the program allocates nothing, so that it runs in what memory
+/// it has.
+inline constexpr std::size_t kConversionPart = 1024;
+
 /// The length of the longest start of `gbk`, at most `most` bytes (two or
 /// more), that ends between two characters, for a conversion in parts.
 std::size_t whole_characters(std::string_view gbk, std::size_t most);

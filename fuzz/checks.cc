@@ -201,14 +201,18 @@ bool ends_with_a_prompt(std::string_view output) {
   });
 }
 
-/// What a console shows of `output`: each text on a line of its own, with
-/// the prompts ended from where input ran out, and the last line.
-std::string at_a_console(std::string_view output, std::size_t input_ran_out) {
+/// What a console shows of `output` when it hands over all of `input` at
+/// the first prompt, at byte `first_read`: each text on a line of its own.
+/// The input's echo ends that prompt's line if the input ends with a line
+/// end; the user leaves every later prompt's line open, so the console ends
+/// it before what follows, as it ends the last line.
+std::string at_a_console(std::string_view output, std::size_t first_read,
+                         std::string_view input) {
   std::string shown;
   for (std::size_t i = 0; i <= output.size(); ++i) {
-    if (i >= input_ran_out && ends_with_a_prompt(output.substr(0, i))) {
-      shown += '\n';
-    }
+    const bool left_open =
+        i > first_read || (i == first_read && !input.ends_with('\n'));
+    if (left_open && ends_with_a_prompt(output.substr(0, i))) shown += '\n';
     if (i < output.size()) shown += output[i];
   }
   if (shown.back() != '\n') shown += '\n';
@@ -258,17 +262,11 @@ std::string check_dialogue(std::string_view input) {
   if (whole.written_at_read.size() > 2)
     return "read again after the end of input";
 
-  // The first read takes all of the input, and the next finds it has run
-  // out, if the dialogue reads again.
-  const std::size_t last_with_input = input.empty() ? 0 : 1;
-  const std::size_t input_ran_out =
-      whole.written_at_read.size() > last_with_input
-          ? whole.written_at_read[last_with_input]
-          : SIZE_MAX;
   MemoryStreams console({std::string(input)}, /*console=*/true);
-  if (run_in_memory(console) != at_a_console(output, input_ran_out)) {
-    return "a console sees other output than the prompts that input's end "
-           "met and its last line ended for " +
+  if (run_in_memory(console) !=
+      at_a_console(output, whole.written_at_read.front(), input)) {
+    return "a console sees other output than each text on a line of its own "
+           "for " +
            quoted(input);
   }
   // Byte by byte costs a read call each, so only for inputs of typed size.

@@ -17,6 +17,7 @@ inline constexpr std::int32_t kUntouched = 0x5A5A5A5A;
 /// Streams over memory for tests. Input arrives as a console hands it over:
 /// each read takes from the next of `reads` (an empty one stands for the end
 /// of input typed at a console), and input is exhausted after the last one.
+/// As a console, both streams are the console's, which echoes each read.
 /// Everything written is kept, with how much had been written when each read
 /// began, the largest write, and what was called after a write failed.
 class MemoryStreams final : public Streams {
@@ -46,8 +47,10 @@ class MemoryStreams final : public Streams {
     return got;
   }
 
-  std::size_t read_key(char* buffer, std::size_t size) override {
+  std::size_t read_key(char* buffer, std::size_t size,
+                       const KeyPrompt& prompt) override {
     ++key_reads;
+    key_prompt = prompt;
     return read(buffer, size);
   }
 
@@ -64,6 +67,8 @@ class MemoryStreams final : public Streams {
   }
 
   bool output_is_console() const override { return console_; }
+  bool input_is_console() const override { return console_; }
+  bool input_comes_in_lines() const override { return console_; }
   bool end_of_input_ends_the_line() const override {
     return end_of_input_echoed;
   }
@@ -74,6 +79,7 @@ class MemoryStreams final : public Streams {
   std::size_t output_limit = SIZE_MAX;
   std::vector<std::size_t> written_at_read;
   std::size_t key_reads = 0;
+  KeyPrompt key_prompt;  // the last key read's
   std::size_t largest_write = 0;
   std::size_t failed_writes = 0;
   std::size_t calls_after_failure = 0;

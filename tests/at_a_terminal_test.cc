@@ -311,8 +311,8 @@ TEST(ProgramAtATerminal, RunsInWhateverAddressSpaceLetsItStart) {
   rlim_t fails = 64;
   rlim_t least = rlim_t{256} * 1024;
   if (!limit_applies(RLIMIT_AS, fails)) {
-    GTEST_SKIP() << "this system refuses an address-space limit of "
-                 << fails << " KiB";
+    GTEST_SKIP() << "this system refuses an address-space limit of " << fails
+                 << " KiB";
   }
   // The search trusts its bounds only once the limit is seen to hold.
   if (starts(fails)) {

@@ -143,7 +143,8 @@ void expect_reported(Over over, const std::string& cause) {
     Program program(over, {.arguments = arguments, .ignored_signal = SIGXFSZ});
     program.type_endlessly("0 2 ");
     EXPECT_EQ(program.ending(), "exit 1");
-    EXPECT_EQ(program.errors(), std::string(kOutputFailed.gbk()) + cause + "\n");
+    EXPECT_EQ(program.errors(),
+              std::string(kOutputFailed.gbk()) + cause + "\n");
     if (testing::Test::HasFailure()) return;
   }
 }
