@@ -37,9 +37,11 @@ TEST(ProgramAtATerminal, EndsTheLastLineWhenInputEnds) {
       {Over::terminal, "0\n\x04",  // Ctrl-D at the menu
        with_k(Message::result_line, "0") + text(Message::choice_menu) + "\n" +
            text(Message::exit_prompt) + "\n"},
+      // Input from a file shows nothing on the screen: the program ends
+      // each prompt's line itself.
       {Over::pipe_to_terminal, "0\n1\n",
-       with_k(Message::result_line, "0") + text(Message::choice_menu) +
-           text(Message::farewell) + text(Message::exit_prompt) + "\n"},
+       "\n" + with_k(Message::result_line, "0") + text(Message::choice_menu) +
+           "\n" + text(Message::farewell) + text(Message::exit_prompt) + "\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.typed));
@@ -49,6 +51,60 @@ TEST(ProgramAtATerminal, EndsTheLastLineWhenInputEnds) {
     if (c.over == Over::pipe_to_terminal) program.close_input();
     EXPECT_EQ(program.ending(), "exit 0");
     EXPECT_EQ(program.rest_of_screen(), c.shown);
+    if (testing::Test::HasFailure()) return;
+  }
+}
+
+TEST(ProgramAtATerminal, EndsALineThatTheUserLeftOpenBeforeTheNextText) {
+  // What the terminal echoes, then what the program writes, up to the exit
+  // prompt, where a single key ends it.
+  struct Step {
+    std::string typed;
+    std::string shown;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const std::string menu = text(Message::choice_menu);
+  const std::string exit_prompt = text(Message::exit_prompt);
+  const Case cases[] = {
+      {"the up arrow and Enter at the entry prompt",
+       {{"\x1b[A\n", "^[[A\n" + with_k(Message::result_line, "0") + menu +
+                         "\n" + exit_prompt}}},
+      {"a typo among the entries",
+       {{"12 zz\n", "12 zz\n" + with_k(Message::running_line, "12") +
+                        with_k(Message::result_line, "12") + menu + "\n" +
+                        exit_prompt}}},
+      {"an answer handed over with Ctrl-D",
+       {{"0\n", "0\n" + with_k(Message::result_line, "0") + menu},
+        {"1 \x04", "1 \n" + text(Message::farewell) + exit_prompt}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program program(Over::echoing_terminal);
+    EXPECT_EQ(program.screen(kOpening.size()), kOpening);
+    for (const Step& step : c.steps) {
+      program.type(step.typed);
+      EXPECT_EQ(program.screen(step.shown.size()), step.shown);
+    }
+    EXPECT_TRUE(program.waiting());
+    expect_ended_by(program, "q");
+    if (testing::Test::HasFailure()) return;
+  }
+}
+
+TEST(ProgramAtATerminal, ReportsATerminalThatHasGone) {
+  // A hang-up, after which every write fails (EIO), in GBK and in UTF-8; at
+  // a terminal that is not its controlling terminal, which sends it no
+  // SIGHUP.
+  for (const char* locale : {"C", "C.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    Program program(Over::terminal_of_another_session, {.locale = locale});
+    EXPECT_FALSE(program.screen(1).empty());
+    EXPECT_TRUE(program.waiting());
+    program.hang_up();
+    EXPECT_EQ(program.ending(), "exit 1");
     if (testing::Test::HasFailure()) return;
   }
 }
@@ -224,6 +280,12 @@ TEST(ProgramAtATerminal, WritesTheTextsInTheCharactersTheLocaleNames) {
       {{.locale = "xx_XX.utf8@x"}, true},
       {{.locale = "xx_XX.GB18030"}, false},
       {{.locale = "xx_XX"}, false},
+      // A name that is a character set alone, as macOS's Terminal sets
+      // LC_CTYPE and ssh passes it on.
+      {{.locale = "", .ctype_locale = "UTF-8", .lang = "C.UTF-8"}, true},
+      {{.locale = "", .lang = "UTF-8"}, true},
+      {{.locale = "utf8"}, true},
+      {{.locale = "GBK"}, false},
       {{.locale = "", .lang = "xx_XX.UTF-8"}, true},
       {{.locale = "", .ctype_locale = "xx_XX.UTF-8"}, true},
       {{.locale = "", .ctype_locale = "xx_XX.GBK", .lang = "xx_XX.UTF-8"},

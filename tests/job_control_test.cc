@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <string>
 
@@ -13,12 +14,22 @@
 
 namespace {
 
-// Stopped at the exit prompt, as Ctrl-Z at a shell's terminal does.
+// Stopped at the exit prompt, as Ctrl-Z at a shell's terminal does: the
+// prompt's line ended, so that the shell's notice starts a line of its own.
 void stop_at_the_exit_prompt(Program& program) {
   EXPECT_TRUE(program.in_single_key_mode());
   program.send(SIGTSTP);
   EXPECT_EQ(program.ending(), "stopped " + std::to_string(SIGTSTP));
+  EXPECT_EQ(program.screen(1), "\n");
   program.expect_terminal_as_before();
+}
+
+// As `fg`: the program shows the exit prompt again and waits for the key.
+void continue_at_the_exit_prompt(Program& program) {
+  program.continue_in_foreground();
+  const std::string prompt = text(Message::exit_prompt);
+  EXPECT_EQ(program.screen(prompt.size()), prompt);
+  EXPECT_TRUE(program.in_single_key_mode());
 }
 
 TEST(ProgramAsAJob, PutsTheTerminalBackWhileStoppedAndWaitsOnOnceContinued) {
@@ -32,7 +43,7 @@ TEST(ProgramAsAJob, PutsTheTerminalBackWhileStoppedAndWaitsOnOnceContinued) {
       reach_the_exit_prompt(program);
       for (int i = 0; i < stops; ++i) {
         stop_at_the_exit_prompt(program);
-        program.continue_in_foreground();
+        continue_at_the_exit_prompt(program);
       }
       expect_ended_by(program, "q");
       if (testing::Test::HasFailure()) return;
@@ -62,8 +73,45 @@ TEST(ProgramAsAJob, StopsAgainUntouchedWhenContinuedInTheBackground) {
   EXPECT_EQ(program.ending(), "stopped " + std::to_string(SIGTTIN));
   program.expect_terminal_modes(shell);
   program.set_terminal_modes(program.modes_before());
-  program.continue_in_foreground();
+  continue_at_the_exit_prompt(program);
   expect_ended_by(program, "q");
+}
+
+TEST(ProgramAsAJob, KeepsASettingChangedWhileItWasStopped) {
+  // As `stty -echoctl` typed at the shell before `fg`: the settings to put
+  // back are those it is continued with.
+  Program program(Over::echoing_terminal);
+  reach_the_exit_prompt(program);
+  stop_at_the_exit_prompt(program);
+  termios changed = program.modes_before();
+  changed.c_lflag ^= static_cast<tcflag_t>(ECHOCTL);
+  program.set_terminal_modes(changed);
+  continue_at_the_exit_prompt(program);
+  program.type("q");
+  EXPECT_EQ(program.ending(), "exit 0");
+  program.expect_terminal_modes(changed);
+}
+
+TEST(ProgramAsAJob, StopsOnceForTwoStopsInQuickSuccession) {
+  // Two SIGTSTPs some microseconds apart, as a script may send them: one
+  // `fg` continues it, every time.
+  for (int trial = 0; trial < 40; ++trial) {
+    const auto apart = std::chrono::microseconds(5 + trial);
+    SCOPED_TRACE(std::to_string(apart.count()) + " us apart");
+    Program program(Over::echoing_terminal);
+    reach_the_exit_prompt(program);
+    EXPECT_TRUE(program.in_single_key_mode());
+    program.send(SIGTSTP);
+    const auto second = std::chrono::steady_clock::now() + apart;
+    while (std::chrono::steady_clock::now() < second) {
+    }
+    program.send(SIGTSTP);
+    EXPECT_EQ(program.ending(), "stopped " + std::to_string(SIGTSTP));
+    EXPECT_EQ(program.screen(1), "\n");
+    continue_at_the_exit_prompt(program);
+    expect_ended_by(program, "q");
+    if (testing::Test::HasFailure()) return;
+  }
 }
 
 // As a shell ends a stopped job, `kill %1`: SIGTERM, then SIGCONT. The job
@@ -117,19 +165,23 @@ TEST(ProgramAsAJob, LeavesTheTerminalAloneWhenItReachesTheWaitInTheBackground) {
       EXPECT_EQ(program.screen(results.size()), results);
       EXPECT_TRUE(program.waiting());
       program.move_to_the_background();
-      program.type("1\n");
-      const std::string goodbye =
-          "1\n" + text(Message::farewell) + text(Message::exit_prompt);
-      EXPECT_EQ(program.screen(goodbye.size()), goodbye);
-      EXPECT_EQ(program.ending(), "stopped " + std::to_string(SIGTTIN));
-      program.expect_terminal_as_before();
+      // The shell's line editor sets the terminal as it reads a command,
+      // without echo, as the answer arrives.
       const termios shell = shell_modes(program);
       program.set_terminal_modes(shell);
+      program.type("1\n");
+      const std::string goodbye =
+          text(Message::farewell) + text(Message::exit_prompt) + "\n";
+      EXPECT_EQ(program.screen(goodbye.size()), goodbye);
+      EXPECT_EQ(program.ending(), "stopped " + std::to_string(SIGTTIN));
+      program.expect_terminal_modes(shell);
       if (killed) {
         end_as_a_shell_does(program, shell);
       } else {
+        // The shell's settings are not the ones to put back: those it
+        // holds the terminal with in the foreground are.
         program.set_terminal_modes(program.modes_before());
-        program.continue_in_foreground();
+        continue_at_the_exit_prompt(program);
         expect_ended_by(program, "q");
       }
       if (testing::Test::HasFailure()) return;

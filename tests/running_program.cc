@@ -136,6 +136,11 @@ void Program::close_output() {
   output_ = -1;
 }
 
+void Program::hang_up() {
+  close_input();
+  close_output();
+}
+
 std::string Program::screen(std::size_t expected, milliseconds time) const {
   std::string shown;
   const auto deadline = steady_clock::now() + time;
@@ -315,6 +320,8 @@ void Program::start_in_a_new_session(Over over) {
   child_ = std::make_unique<PlainChild>([this] {
     setsid();  // the terminal, opened before, does not become its own
     for (const int stream : {0, 1, 2}) dup2(terminal_, stream);
+    close(output_);
+    close(input_);
     exec();
   });
 }
@@ -450,5 +457,6 @@ void expect_ended_by_signal(Program& program, int signal) {
   EXPECT_TRUE(program.in_single_key_mode());
   program.send(signal);
   EXPECT_EQ(program.ending(), "signal " + std::to_string(signal));
+  EXPECT_EQ(program.rest_of_screen(), "\n");
   program.expect_terminal_as_before();
 }

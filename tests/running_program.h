@@ -84,6 +84,9 @@ class Program {
   void type_endlessly(std::string_view keys);
   void close_input();
   void close_output();
+  /// At a terminal: closes its other end, as a closed window or a dropped
+  /// connection does.
+  void hang_up();
 
   /// Everything that appears within `time`, stopping early once `expected`
   /// bytes have appeared.
@@ -174,7 +177,8 @@ void reach_the_exit_prompt(Program& program);
 void expect_ended_by(Program& program, std::string_view key);
 
 /// A signal sent during the wait at the exit prompt ends the program with
-/// that signal's status, and the terminal is left as it was.
+/// that signal's status, once it has ended the prompt's line, and the
+/// terminal is left as it was.
 void expect_ended_by_signal(Program& program, int signal);
 
 #endif  // XORCALC_TESTS_RUNNING_PROGRAM_H_
