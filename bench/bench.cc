@@ -1,6 +1,7 @@
 // Measures xorcalc against the stdio peer and `wc -w` on the same input,
-// and against copying its output to a file, the floor for the job: batch
-// time, start-up time, peak memory on huge input and write calls. Exits 1
+// against copying its output to a file, the floor for the job, and against
+// cat of what it shows at a terminal: batch time, start-up time, peak
+// memory on huge input and write calls. Exits 1
 // when a goal is not met or a figure could not be measured.
 //
 // With --against, measures instead the batch against another build of
@@ -71,6 +72,50 @@ Measure run(const std::vector<std::string>& argv, const std::string& input,
   waitpid(pid, nullptr, 0);
   posix_spawn_file_actions_destroy(&files);
   return measure;
+}
+
+/// Runs `argv` with standard input from a file and its output to a new
+/// pseudo-terminal at a UTF-8 locale, which this process reads as fast as it
+/// can, keeping what it shows where `shown` is given. The time runs until
+/// the child has ended and the terminal shows all it wrote.
+double run_at_a_terminal(const std::vector<std::string>& argv,
+                         const std::string& input, std::string* shown) {
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  grantpt(terminal);
+  unlockpt(terminal);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 0, input.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 1, ptsname(terminal),
+                                   O_WRONLY | O_NOCTTY, 0);
+  posix_spawn_file_actions_addclose(&files, terminal);
+  std::vector<char*> args;
+  for (const std::string& arg : argv) {
+    args.push_back(const_cast<char*>(arg.c_str()));
+  }
+  args.push_back(nullptr);
+  std::string locale = "LC_ALL=C.UTF-8";
+  std::vector<char*> environment = {locale.data(), nullptr};
+
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, args[0], &files, nullptr, args.data(),
+                   environment.data()) != 0) {
+    std::perror(args[0]);
+    std::exit(1);
+  }
+  // Once the child has closed the terminal's other end, reads fail (EIO).
+  char buffer[1 << 16];
+  for (ssize_t got = 0; (got = read(terminal, buffer, sizeof buffer)) > 0;) {
+    if (shown != nullptr) shown->append(buffer, static_cast<std::size_t>(got));
+  }
+  waitpid(pid, nullptr, 0);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+          .count();
+  close(terminal);
+  posix_spawn_file_actions_destroy(&files);
+  return seconds;
 }
 
 /// The peak resident memory of `program` reading `input`, in KiB. The kernel's
@@ -259,6 +304,29 @@ int main(int argc, char** argv) {
     ours_start.push_back(run(xorcalc, typical, "/dev/null").seconds);
     theirs_start.push_back(run(peer, typical, "/dev/null").seconds);
   }
+  // At a UTF-8 terminal, against cat of the very bytes it wrote there; the
+  // terminal turns each line end into CR LF for both.
+  // A tenth of the batch, as a terminal takes some 12 MB a second here.
+  const std::string part = folder + "/part.txt";
+  const std::string whole_batch = slurp(batch);
+  write_file(part, whole_batch.substr(
+                       0, whole_batch.find('\n', whole_batch.size() / 10) + 1));
+  std::string at_terminal;
+  run_at_a_terminal(xorcalc, part, &at_terminal);
+  std::string written = at_terminal;
+  std::erase(written, '\r');
+  const std::string terminal_bytes = folder + "/terminal.txt";
+  write_file(terminal_bytes, written);
+  std::string cat_shown;
+  const std::vector<std::string> cat = {"cat", terminal_bytes};
+  run_at_a_terminal(cat, part, &cat_shown);
+  const bool terminal_identical = cat_shown == at_terminal;
+  std::vector<double> ours_at_terminal;
+  std::vector<double> cat_at_terminal;
+  for (int i = 0; i < runs; ++i) {
+    ours_at_terminal.push_back(run_at_a_terminal(xorcalc, part, nullptr));
+    cat_at_terminal.push_back(run_at_a_terminal(cat, part, nullptr));
+  }
   const long typical_kib = peak_kib(XORCALC_PATH, typical);
   const long line_kib = peak_kib(XORCALC_PATH, line);
   const long number_kib = peak_kib(XORCALC_PATH, number);
@@ -290,6 +358,18 @@ int main(int argc, char** argv) {
   std::printf("  stdio peer   %8.5f s\n", median(theirs_start));
   std::printf("  xorcalc / peer  %.3f  (goal <= 1.250: %s)\n", start_ratio,
               verdict(start_ratio <= 1.25));
+  const double terminal_ratio =
+      median(ours_at_terminal) / median(cat_at_terminal);
+  std::printf(
+      "batch to a UTF-8 terminal, against cat of what it shows, "
+      "%.1f MiB\n",
+      static_cast<double>(written.size()) / (1 << 20));
+  std::printf("  xorcalc      %8.4f s\n", median(ours_at_terminal));
+  std::printf("  cat          %8.4f s\n", median(cat_at_terminal));
+  std::printf("  the same on the terminal: %s\n",
+              noted(terminal_identical && !at_terminal.empty()) ? "yes" : "NO");
+  std::printf("  xorcalc / cat   %.3f  (goal <= 1.250: %s)\n", terminal_ratio,
+              verdict(terminal_ratio <= 1.25));
   std::printf("peak memory\n");
   // -1 where the kernel's figure could not be read.
   const bool measured = noted(typical_kib > 0 && line_kib > 0 &&
@@ -306,8 +386,9 @@ int main(int argc, char** argv) {
       batch_run.write_calls, output_mib, writes_per_mib,
       verdict(batch_run.write_calls > 0 && writes_per_mib <= 64));
 
-  for (const std::string& file : {batch, typical, line, number, ours_out,
-                                  copy_out, folder + "/peer.out"}) {
+  for (const std::string& file :
+       {batch, typical, line, number, ours_out, copy_out, terminal_bytes,
+        folder + "/peer.out"}) {
     (void)std::remove(file.c_str());
   }
   rmdir(folder.c_str());

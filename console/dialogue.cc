@@ -36,7 +36,7 @@ constexpr std::array<bool, 256> kWhiteSpace = [] {
 
 constexpr std::size_t kLongestMessage = [] {
   std::size_t longest = 0;
-  for (std::string_view text : kMessageTexts) {
+  for (const std::string_view text : kMessageTexts) {
     longest = std::max(longest, text.size());
   }
   return longest;

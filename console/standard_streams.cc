@@ -28,10 +28,14 @@ std::size_t StandardStreams::read(char* buffer, std::size_t size) {
 std::size_t StandardStreams::read_key(char* buffer, std::size_t size,
                                       const KeyPrompt& prompt) {
   // The prompt as the terminal shows it, made before the wait, whose signal
-  // handlers only write it.
-  static char utf8[utf8_room(kConversionPart)];
+  // handlers only write it; the program's prompts are shorter than this.
+  constexpr std::size_t kLongestPrompt = 128;
+  static_assert(std::all_of(
+      std::begin(kMessageTexts), std::end(kMessageTexts),
+      [](std::string_view text) { return text.size() <= kLongestPrompt; }));
+  static char utf8[utf8_room(kLongestPrompt)];
   std::string_view shown =
-      prompt.text.substr(0, whole_characters(prompt.text, kConversionPart));
+      prompt.text.substr(0, whole_characters(prompt.text, kLongestPrompt));
   if (output_.utf8) {
     shown = {utf8, static_cast<std::size_t>(to_utf8(shown, utf8) - utf8)};
   }
@@ -69,7 +73,7 @@ void StandardStreams::report_output_failure() const {
     end = std::copy(text.begin(), text.end(), end);
   };
   append(kOutputFailed.gbk());
-  const auto cause =
+  const auto* cause =
       std::find_if(std::begin(causes), std::end(causes),
                    [this](const Cause& c) { return c.error == output_error_; });
   if (cause != std::end(causes)) {

@@ -17,7 +17,7 @@ static_assert(std::is_sorted(std::begin(kCharacters), std::end(kCharacters),
 constexpr char32_t kReplacement = 0xFFFD;
 
 char32_t unicode_of(std::uint16_t gbk) {
-  const auto found = std::lower_bound(
+  const auto* found = std::lower_bound(
       std::begin(kCharacters), std::end(kCharacters), gbk,
       [](const Character& c, std::uint16_t code) { return c.gbk < code; });
   return found != std::end(kCharacters) && found->gbk == gbk ? found->unicode

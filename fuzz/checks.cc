@@ -31,8 +31,8 @@ class PlainReader {
   }
 
   void drop_pending_line() {
-    while (at_ < input_.size() && input_[at_++] != '\n') {
-    }
+    const std::size_t line_end = input_.find('\n', at_);
+    at_ = line_end == std::string_view::npos ? input_.size() : line_end + 1;
   }
 
   std::string_view rest() const { return input_.substr(at_); }

@@ -28,7 +28,7 @@ class MemoryStreams final : public Streams {
   /// Input that arrives one byte at each read.
   static std::vector<std::string> byte_by_byte(std::string_view input) {
     std::vector<std::string> reads;
-    for (char c : input) reads.emplace_back(1, c);
+    for (const char c : input) reads.emplace_back(1, c);
     return reads;
   }
 

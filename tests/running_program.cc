@@ -258,9 +258,17 @@ void Program::start_over_pipes(Over over) {
     dup2(to_program[0], 0);
     dup2(over == Over::pipe_to_terminal ? terminal_ : from_program[1], 1);
     if (over == Over::closed_input) close(0);
-    if (over == Over::directory_input) dup2(open("/", O_RDONLY), 0);
-    if (over == Over::full_output) dup2(open("/dev/full", O_WRONLY), 1);
-    if (over == Over::size_limited_output) dup2(fileno(std::tmpfile()), 1);
+    // What cannot be opened here leaves the stream as it was, and the
+    // test's expectations fail.
+    const auto replace = [](int opened, int stream) {
+      if (opened >= 0) dup2(opened, stream);
+    };
+    if (over == Over::directory_input) replace(open("/", O_RDONLY), 0);
+    if (over == Over::full_output) replace(open("/dev/full", O_WRONLY), 1);
+    if (over == Over::size_limited_output) {
+      std::FILE* const file = std::tmpfile();
+      if (file != nullptr) replace(fileno(file), 1);
+    }
     if (over == Over::closed_output) close(1);
     dup2(errors[1], 2);
     close(to_program[1]);
