@@ -90,6 +90,7 @@ double run_at_a_terminal(const std::vector<std::string>& argv,
                                    O_WRONLY | O_NOCTTY, 0);
   posix_spawn_file_actions_addclose(&files, terminal);
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (const std::string& arg : argv) {
     args.push_back(const_cast<char*>(arg.c_str()));
   }
@@ -315,10 +316,10 @@ int main(int argc, char** argv) {
   run_at_a_terminal(xorcalc, part, &at_terminal);
   std::string written = at_terminal;
   std::erase(written, '\r');
-  const std::string terminal_bytes = folder + "/terminal.txt";
-  write_file(terminal_bytes, written);
+  const std::string terminal_copy = folder + "/terminal.txt";
+  write_file(terminal_copy, written);
   std::string cat_shown;
-  const std::vector<std::string> cat = {"cat", terminal_bytes};
+  const std::vector<std::string> cat = {"cat", terminal_copy};
   run_at_a_terminal(cat, part, &cat_shown);
   const bool terminal_identical = cat_shown == at_terminal;
   std::vector<double> ours_at_terminal;
@@ -361,7 +362,8 @@ int main(int argc, char** argv) {
   const double terminal_ratio =
       median(ours_at_terminal) / median(cat_at_terminal);
   std::printf(
-      "batch to a UTF-8 terminal, against cat of what it shows, "
+      "a tenth of the batch to a UTF-8 terminal, against cat of what it "
+      "shows, "
       "%.1f MiB\n",
       static_cast<double>(written.size()) / (1 << 20));
   std::printf("  xorcalc      %8.4f s\n", median(ours_at_terminal));
@@ -387,7 +389,7 @@ int main(int argc, char** argv) {
       verdict(batch_run.write_calls > 0 && writes_per_mib <= 64));
 
   for (const std::string& file :
-       {batch, typical, line, number, ours_out, copy_out, terminal_bytes,
+       {batch, typical, line, number, ours_out, copy_out, terminal_copy,
         folder + "/peer.out"}) {
     (void)std::remove(file.c_str());
   }
