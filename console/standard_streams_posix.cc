@@ -110,9 +110,30 @@ termios line_modes;
 termios single_key_modes;
 bool line_modes_taken = false;
 KeyPrompt shown;
-// What each signal did before the wait, to be put back after it. Static:
-// they are larger than a small stack.
+// What each signal did before the wait, to be put back after it. Static,
+// as the handlers' stack below: together they are larger than a small stack.
 struct sigaction previous_actions[NSIG];
+
+// The handlers run on a stack of their own, so that a signal during the wait
+// puts the terminal back however little of the process's stack is left: under
+// `ulimit -s 16` AddressSanitizer's handlers overflow it. Room for every
+// system's SIGSTKSZ seen (macOS's is 128 KiB); where a system asks for more,
+// or refuses it, the handlers run on the process's stack.
+alignas(16) char handlers_stack[std::size_t{256} * 1024];
+stack_t previous_stack;
+bool on_handlers_stack = false;
+
+bool use_handlers_stack() {
+  const long needed = SIGSTKSZ;  // a call to sysconf on recent glibc
+  if (needed < 0 ||
+      static_cast<unsigned long>(needed) > sizeof handlers_stack) {
+    return false;
+  }
+  stack_t stack{};
+  stack.ss_sp = handlers_stack;
+  stack.ss_size = sizeof handlers_stack;
+  return ::sigaltstack(&stack, &previous_stack) == 0;
+}
 
 /// A set of one signal.
 sigset_t only(int signal) {
@@ -298,6 +319,7 @@ class SingleKeyMode {
     const HandledSignalsHeld held;
     shown = prompt;
     line_modes_taken = false;
+    on_handlers_stack = use_handlers_stack();
     for (int signal = 1; signal < NSIG; ++signal) handle(signal);
     // In the background this leaves the terminal alone; the read then stops
     // the program (SIGTTIN), and the handler takes the terminal once it is
@@ -314,6 +336,7 @@ class SingleKeyMode {
         ::sigaction(signal, &previous_actions[signal], nullptr);
       }
     }
+    if (on_handlers_stack) ::sigaltstack(&previous_stack, nullptr);
   }
 
   SingleKeyMode(const SingleKeyMode&) = delete;
@@ -329,6 +352,7 @@ class SingleKeyMode {
     struct sigaction action {};
     action.sa_handler = handler;
     action.sa_mask = kHandled;  // one handler at a time
+    action.sa_flags = SA_ONSTACK;
     ::sigaction(signal, &action, nullptr);
   }
 
