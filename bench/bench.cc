@@ -322,11 +322,15 @@ int main(int argc, char** argv) {
   const std::vector<std::string> cat = {"cat", terminal_copy};
   run_at_a_terminal(cat, part, &cat_shown);
   const bool terminal_identical = cat_shown == at_terminal;
+  // The terminal is the noisiest peer: three times the runs, and the ratio
+  // pair by pair.
   std::vector<double> ours_at_terminal;
   std::vector<double> cat_at_terminal;
-  for (int i = 0; i < runs; ++i) {
+  std::vector<double> terminal_ratios;
+  for (int i = 0; i < runs * 3; ++i) {
     ours_at_terminal.push_back(run_at_a_terminal(xorcalc, part, nullptr));
     cat_at_terminal.push_back(run_at_a_terminal(cat, part, nullptr));
+    terminal_ratios.push_back(ours_at_terminal.back() / cat_at_terminal.back());
   }
   const long typical_kib = peak_kib(XORCALC_PATH, typical);
   const long line_kib = peak_kib(XORCALC_PATH, line);
@@ -359,19 +363,17 @@ int main(int argc, char** argv) {
   std::printf("  stdio peer   %8.5f s\n", median(theirs_start));
   std::printf("  xorcalc / peer  %.3f  (goal <= 1.250: %s)\n", start_ratio,
               verdict(start_ratio <= 1.25));
-  const double terminal_ratio =
-      median(ours_at_terminal) / median(cat_at_terminal);
+  const double terminal_ratio = median(terminal_ratios);
   std::printf(
-      "a tenth of the batch to a UTF-8 terminal, against cat of what it "
-      "shows, "
-      "%.1f MiB\n",
-      static_cast<double>(written.size()) / (1 << 20));
+      "a tenth of the batch to a UTF-8 terminal, %d runs, against "
+      "cat of what it shows, %.1f MiB\n",
+      runs * 3, static_cast<double>(written.size()) / (1 << 20));
   std::printf("  xorcalc      %8.4f s\n", median(ours_at_terminal));
   std::printf("  cat          %8.4f s\n", median(cat_at_terminal));
   std::printf("  the same on the terminal: %s\n",
               noted(terminal_identical && !at_terminal.empty()) ? "yes" : "NO");
-  std::printf("  xorcalc / cat   %.3f  (goal <= 1.250: %s)\n", terminal_ratio,
-              verdict(terminal_ratio <= 1.25));
+  std::printf("  xorcalc / cat   %.3f  (pair by pair; goal <= 1.250: %s)\n",
+              terminal_ratio, verdict(terminal_ratio <= 1.25));
   std::printf("peak memory\n");
   // -1 where the kernel's figure could not be read.
   const bool measured = noted(typical_kib > 0 && line_kib > 0 &&
