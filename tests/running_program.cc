@@ -40,10 +40,6 @@ bool set_limit(int resource, rlim_t kib) {
   return setrlimit(resource, &limit) == 0;
 }
 
-}  // namespace
-
-namespace {
-
 /// The program at a path of fixed length: a link in a folder of the tests'
 /// own, removed when they end.
 const std::string& program_at_a_fixed_path() {
