@@ -35,6 +35,17 @@ struct Measure {
   long write_calls = 0;
 };
 
+/// `argv` as posix_spawn takes it, ended by a null pointer.
+std::vector<char*> arguments(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  args.reserve(argv.size() + 1);
+  for (const std::string& arg : argv) {
+    args.push_back(const_cast<char*>(arg.c_str()));
+  }
+  args.push_back(nullptr);
+  return args;
+}
+
 /// Runs `argv` with standard input and output redirected to files.
 Measure run(const std::vector<std::string>& argv, const std::string& input,
             const std::string& output) {
@@ -43,11 +54,7 @@ Measure run(const std::vector<std::string>& argv, const std::string& input,
   posix_spawn_file_actions_addopen(&files, 0, input.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&files, 1, output.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<char*> args;
-  args.reserve(argv.size() + 1);
-  for (const std::string& arg : argv)
-    args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
+  std::vector<char*> args = arguments(argv);
 
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
@@ -89,12 +96,7 @@ double run_at_a_terminal(const std::vector<std::string>& argv,
   posix_spawn_file_actions_addopen(&files, 1, ptsname(terminal),
                                    O_WRONLY | O_NOCTTY, 0);
   posix_spawn_file_actions_addclose(&files, terminal);
-  std::vector<char*> args;
-  args.reserve(argv.size() + 1);
-  for (const std::string& arg : argv) {
-    args.push_back(const_cast<char*>(arg.c_str()));
-  }
-  args.push_back(nullptr);
+  std::vector<char*> args = arguments(argv);
   std::string locale = "LC_ALL=C.UTF-8";
   std::vector<char*> environment = {locale.data(), nullptr};
 

@@ -92,9 +92,6 @@ StandardStreams::Output StandardStreams::output_to(int descriptor) {
   return {descriptor, console, console && platform::terminal_shows_utf8()};
 }
 
-namespace {
-
-/// One stream's writes, repeated until all of `bytes` is out.
 bool write_all(int descriptor, std::string_view bytes) {
   while (!bytes.empty()) {
     const long long put =
@@ -108,8 +105,6 @@ bool write_all(int descriptor, std::string_view bytes) {
   }
   return true;
 }
-
-}  // namespace
 
 bool StandardStreams::write_to(const Output& output, std::string_view bytes) {
   if (!output.utf8) return write_all(output.descriptor, bytes);

@@ -51,4 +51,9 @@ class StandardStreams final : public Streams {
 /// that may be retried; 0 once input has ended or cannot be read.
 std::size_t read_standard_input(char* buffer, std::size_t size);
 
+/// Writes all of `bytes` to one stream, waiting for it and retrying calls
+/// that may be retried; false, with errno set, once it cannot. It makes only
+/// calls that a signal handler may make.
+bool write_all(int descriptor, std::string_view bytes);
+
 #endif  // XORCALC_CONSOLE_STANDARD_STREAMS_H_

@@ -186,15 +186,9 @@ void put_the_terminal_back() {
   if (line_modes_taken) set_modes(line_modes);
 }
 
-// Writes what it can of `bytes` to the terminal: nothing is reported from
-// here, and the dialogue's own writes report a terminal that has gone.
-void show(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(kOutput, bytes.data(), bytes.size());
-    if (put <= 0 && errno != EINTR) return;
-    if (put > 0) bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
-}
+// Nothing is reported from here: the dialogue's own writes report a
+// terminal that has gone.
+void show(std::string_view bytes) { (void)write_all(kOutput, bytes); }
 
 // So that what the shell writes next (Terminated, Stopped) starts a line.
 void end_open_line() {
