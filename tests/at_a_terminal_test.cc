@@ -98,10 +98,12 @@ TEST(ProgramAtATerminal, ReportsATerminalThatHasGone) {
   // A hang-up, after which every write fails (EIO), in GBK and in UTF-8; at
   // a terminal that is not its controlling terminal, which sends it no
   // SIGHUP.
-  for (const char* locale : {"C", "C.UTF-8"}) {
-    SCOPED_TRACE(locale);
-    Program program(Over::terminal_of_another_session, {.locale = locale});
-    EXPECT_FALSE(program.screen(1).empty());
+  for (const bool utf8 : {false, true}) {
+    SCOPED_TRACE(utf8 ? "UTF-8" : "GBK");
+    Program program(Over::terminal_of_another_session,
+                    {.locale = utf8 ? "C.UTF-8" : "C"});
+    const std::string opening = utf8 ? gbk_as_utf8(kOpening) : kOpening;
+    EXPECT_EQ(program.screen(opening.size()), opening);
     EXPECT_TRUE(program.waiting());
     program.hang_up();
     EXPECT_EQ(program.ending(), "exit 1");

@@ -147,7 +147,8 @@ TEST(ProgramAsAJob, LeavesTheTerminalAloneWhenItReachesTheWaitInTheBackground) {
   // The menu's answer arrives once the shell has taken the terminal back:
   // the program reaches the wait in the background, where its read stops
   // it (SIGTTIN) with the shell's settings untouched, also where SIGTTOU,
-  // which would stop a change, is ignored. Then `fg`, or `kill %1`.
+  // which would stop a change, is ignored. Then `fg`, after which it puts
+  // back the settings it was continued with, not the shell's; or `kill %1`.
 #ifndef __linux__
   GTEST_SKIP() << "Only Linux hands a read that began in the foreground its "
                   "line once the job is in the background; macOS and the "
