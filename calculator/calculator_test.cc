@@ -61,18 +61,6 @@ std::string at_a_console(std::string output) {
   return output;
 }
 
-/// Input as a console hands it over: a line at each read, and what follows
-/// the last line end, as Ctrl-D hands it over.
-std::vector<std::string> lines_of(const std::string& input) {
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < input.size();) {
-    const std::size_t end = std::min(input.find('\n', start), input.size() - 1);
-    lines.push_back(input.substr(start, end + 1 - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
 const Transcript kTranscripts[] = {
     {"typical use", "12 34 00\n1\n\n",
      kBanner + kPrompt + running({"12", "26"}) + result("26") + kMenu +
@@ -133,7 +121,8 @@ TEST(Calculator, WritesTheExpectedTranscript) {
     EXPECT_EQ(run_in_memory(whole), in_a_file(t.output));
     MemoryStreams byte_by_byte(MemoryStreams::byte_by_byte(t.input));
     EXPECT_EQ(run_in_memory(byte_by_byte), in_a_file(t.output));
-    MemoryStreams console(lines_of(t.input), /*console=*/true);
+    MemoryStreams console(MemoryStreams::line_by_line(t.input),
+                          /*console=*/true);
     EXPECT_EQ(run_in_memory(console), at_a_console(t.output));
   }
 }

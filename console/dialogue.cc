@@ -98,8 +98,7 @@ bool Dialogue::read_key(char& target) {
 void Dialogue::drop_pending_line() {
   // A line that a console handed over without its line end was ended with
   // Ctrl-D: what comes next is typed after the prompt.
-  const bool whole_lines =
-      streams_.input_is_console() && streams_.input_comes_in_lines();
+  const bool whole_lines = streams_.input_comes_in_lines();
   while (peek() != kEndOfInput) {
     const auto pending = static_cast<std::size_t>(end_ - next_);
     char* line_end = static_cast<char*>(std::memchr(next_, '\n', pending));

@@ -32,6 +32,19 @@ class MemoryStreams final : public Streams {
     return reads;
   }
 
+  /// Input as a console hands it over: a line at each read, and what
+  /// follows the last line end, as Ctrl-D hands it over.
+  static std::vector<std::string> line_by_line(std::string_view input) {
+    std::vector<std::string> reads;
+    for (std::size_t start = 0; start < input.size();) {
+      const std::size_t end =
+          std::min(input.find('\n', start), input.size() - 1);
+      reads.emplace_back(input.substr(start, end + 1 - start));
+      start = end + 1;
+    }
+    return reads;
+  }
+
   std::size_t read(char* buffer, std::size_t size) override {
     if (failed_writes > 0) ++calls_after_failure;
     written_at_read.push_back(output.size());
