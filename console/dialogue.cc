@@ -54,7 +54,8 @@ char* copy(std::string_view bytes, char* out) {
 Dialogue::Dialogue(Streams& streams)
     : streams_(streams),
       output_is_console_(streams.output_is_console()),
-      echoed_(output_is_console_ && streams.input_is_console()),
+      input_is_console_(streams.input_is_console()),
+      echoed_(output_is_console_ && input_is_console_),
       next_(input_),
       end_(input_) {}
 
@@ -96,10 +97,10 @@ bool Dialogue::read_key(char& target) {
 }
 
 void Dialogue::drop_pending_line() {
-  // A line that a console handed over without its line end was ended with
-  // Ctrl-D: what comes next is typed after the prompt.
-  const bool whole_lines = streams_.input_comes_in_lines();
-  while (peek() != kEndOfInput) {
+  // What a console has not handed over yet is typed after the prompt: the
+  // rest of a line ended with Ctrl-D, or of one at a terminal that hands
+  // over keys as they are typed (raw, or -icanon).
+  while (input_is_console_ ? next_ != end_ : peek() != kEndOfInput) {
     const auto pending = static_cast<std::size_t>(end_ - next_);
     char* line_end = static_cast<char*>(std::memchr(next_, '\n', pending));
     if (line_end != nullptr) {
@@ -107,7 +108,6 @@ void Dialogue::drop_pending_line() {
       return;
     }
     next_ = end_;
-    if (whole_lines) return;
   }
 }
 

@@ -44,8 +44,8 @@ class Dialogue {
   /// Reads the closing key as read_character does. With nothing typed ahead,
   /// a console hands over a single keypress, under the last prompt written.
   bool read_key(char& target);
-  /// Discards input up to and including the next line feed; at a console
-  /// that hands over lines, no further than what it has handed over.
+  /// Discards input up to and including the next line feed; at a console,
+  /// no further than what it has handed over.
   void drop_pending_line();
 
   /// The room of each direction's buffer: the most that one read asks for,
@@ -89,6 +89,7 @@ class Dialogue {
 
   Streams& streams_;
   const bool output_is_console_;
+  const bool input_is_console_;
   // Input whose echo shows on the same screen as the output.
   const bool echoed_;
   bool exhausted_ = false;

@@ -199,29 +199,38 @@ TEST(DialogueReads, ReadKeyWaitsUnderThePromptAtAConsoleOnly) {
 }
 
 TEST(DialogueReads, DropPendingLineDiscardsThroughTheLineEnd) {
-  // A console hands over whole lines, so a line that it handed over without
-  // its line end (ended with Ctrl-D) has no more to come.
+  // At a console, no further than it has handed over: the rest is typed
+  // after the prompt, whether the line was ended with Ctrl-D or the
+  // terminal hands over keys as they are typed (raw, or -icanon).
   struct Case {
     bool console;
     std::vector<std::string> reads;
+    std::size_t taken;  // characters read before the drop
     std::string left;
   };
   const Case cases[] = {
-      {false, {"abc\ndef"}, "def"},
-      {false, {"\n\n"}, "\n"},
-      {false, {"abc"}, ""},
-      {false, {""}, ""},
-      {false, {"ab", "c", "\nd"}, "d"},
-      {false, {std::string(200000, 'a'), "\nz"}, "z"},
-      {true, {"abc\n", "def"}, "def"},
-      {true, {"ab", "c\n", "d"}, "c\nd"},
+      {false, {"abc\ndef"}, 0, "def"},
+      {false, {"\n\n"}, 0, "\n"},
+      {false, {"abc"}, 0, ""},
+      {false, {""}, 0, ""},
+      {false, {"ab", "c", "\nd"}, 0, "d"},
+      {false, {std::string(200000, 'a'), "\nz"}, 0, "z"},
+      {true, {"1 \n", "q"}, 1, "q"},
+      {true, {"1 ", "q"}, 1, "q"},   // Ctrl-D, or -icanon
+      {true, {"1\r", "q"}, 1, "q"},  // raw: Enter is CR
+      {true, {"1", "\n"}, 1, "\n"},
+      {true, {"abc\n", "def"}, 0, "abc\ndef"},
   };
   for (const Case& c : cases) {
     MemoryStreams streams(c.reads, c.console);
     Dialogue dialogue(streams);
+    char next = 0;
+    for (std::size_t i = 0; i < c.taken; ++i) {
+      EXPECT_TRUE(dialogue.read_character(next));
+    }
     dialogue.drop_pending_line();
     std::string left;
-    for (char next = 0; dialogue.read_character(next);) left += next;
+    while (dialogue.read_character(next)) left += next;
     EXPECT_EQ(left, c.left);
   }
 }

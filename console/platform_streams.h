@@ -38,10 +38,6 @@ long long write_some(int descriptor, const char* bytes, std::size_t size);
 /// this has waited until the stream is ready where that is what it lacked.
 bool wait_to_retry(int descriptor);
 
-/// True when standard input is a console that hands it over a line at a
-/// time.
-bool input_comes_in_lines();
-
 /// Reads the closing key: at a console a single keypress, with no Enter and
 /// no echo, under `prompt`, whose text is in the bytes the output shows;
 /// elsewhere as read_standard_input. 0 once input has ended.

@@ -42,10 +42,6 @@ std::size_t StandardStreams::read_key(char* buffer, std::size_t size,
   return platform::read_single_key(buffer, size, {shown, prompt.line_open});
 }
 
-bool StandardStreams::input_comes_in_lines() const {
-  return platform::input_comes_in_lines();
-}
-
 bool StandardStreams::write(std::string_view bytes) {
   if (write_to(output_, bytes)) return true;
   if (errno != EPIPE) output_error_ = errno;

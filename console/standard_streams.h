@@ -20,7 +20,6 @@ class StandardStreams final : public Streams {
   bool write(std::string_view bytes) override;
   bool output_is_console() const override { return output_.console; }
   bool input_is_console() const override { return input_is_console_; }
-  bool input_comes_in_lines() const override;
   bool end_of_input_ends_the_line() const override;
 
   /// True once a write has failed for any reason but a reader that has gone,

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "console/pending_stops.h"
 #include "console/platform_streams.h"
 #include "console/standard_streams.h"
 
@@ -68,11 +69,6 @@ bool platform::terminal_shows_utf8() {
 // Ctrl-D ends a terminal's input without a line end.
 bool platform::end_of_input_ends_the_line() { return false; }
 
-bool platform::input_comes_in_lines() {
-  termios modes{};
-  return ::tcgetattr(kInput, &modes) == 0 && (modes.c_lflag & ICANON) != 0;
-}
-
 long long platform::read_some(char* buffer, std::size_t size) {
   return ::read(kInput, buffer, size);
 }
@@ -103,87 +99,67 @@ namespace {
 using platform::kInput;
 using platform::kOutput;
 
-// What the wait for the key keeps for the signal handlers below: the
-// terminal's settings to put back, once taken, and those of the wait; the
-// prompt as the terminal shows it, and whether its line is open.
+// What the handlers note, for the wait's loop to act on.
+volatile std::sig_atomic_t noted_ending = 0;    // a signal that ends it
+volatile std::sig_atomic_t noted_continue = 0;  // SIGCONT
+
+// The terminal's settings to put back and those of the wait, and the prompt
+// as the terminal shows it: the wait's, and the fault handler's.
 termios line_modes;
 termios single_key_modes;
 bool line_modes_taken = false;
 KeyPrompt shown;
-// What each signal did before the wait, to be put back after it. Static,
-// as the handlers' stack below: together they are larger than a small stack.
+
+// What each signal did before the wait. Static: larger than a small stack.
 struct sigaction previous_actions[NSIG];
 
-// The handlers run on a stack of their own, so that a signal during the wait
-// puts the terminal back however little of the process's stack is left: under
-// `ulimit -s 16` AddressSanitizer's handlers overflow it. Room for every
-// system's SIGSTKSZ seen (macOS's is 128 KiB); where a system asks for more,
-// or refuses it, the handlers run on the process's stack.
-alignas(16) char handlers_stack[std::size_t{256} * 1024];
-stack_t previous_stack;
-bool on_handlers_stack = false;
-
-bool use_handlers_stack() {
-  const long needed = SIGSTKSZ;  // a call to sysconf on recent glibc
-  if (needed < 0 ||
-      static_cast<unsigned long>(needed) > sizeof handlers_stack) {
-    return false;
-  }
-  stack_t stack{};
-  stack.ss_sp = handlers_stack;
-  stack.ss_size = sizeof handlers_stack;
-  return ::sigaltstack(&stack, &previous_stack) == 0;
+bool same_modes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag &&
+         a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+         std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc));
 }
 
-/// A set of one signal.
-sigset_t only(int signal) {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
-  return set;
-}
-
-// True where the terminal is the program's to set: in the foreground, or
-// where it is not the process's controlling terminal (a new session, as
-// setsid and su make), which has no foreground for it. In the background
-// the terminal and its settings are the foreground job's, such as a shell's
-// line editor.
-bool holds_the_terminal() {
+// In the background the terminal and its settings are the foreground job's,
+// such as a shell's line editor. A terminal that is not the controlling one
+// (a new session, as setsid and su make) has no foreground to defer to.
+// Each change asks this once, just before it: the shell may still take the
+// terminal between the two calls.
+bool in_the_background() {
   const pid_t foreground = ::tcgetpgrp(kInput);
-  return foreground == -1 || foreground == ::getpgrp();
+  return foreground != -1 && foreground != ::getpgrp();
 }
 
-// SIGTTOU is held, so that the change, also from a handler, cannot itself
-// stop the process.
-void set_modes(const termios& modes) {
-  if (!holds_the_terminal()) return;
-  const sigset_t output_stop = only(SIGTTOU);
-  sigset_t before;
-  ::sigprocmask(SIG_BLOCK, &output_stop, &before);
-  ::tcsetattr(kInput, TCSANOW, &modes);
-  ::sigprocmask(SIG_SETMASK, &before, nullptr);
-}
-
-// Where it holds the terminal, takes its settings as those to put back,
-// afresh each time, since the user may have changed them while the program
-// was stopped, and sets those of the wait. False in the background.
 bool take_the_terminal() {
-  if (!holds_the_terminal() || ::tcgetattr(kInput, &line_modes) != 0) {
-    return false;
+  termios now{};
+  if (in_the_background() || ::tcgetattr(kInput, &now) != 0) return false;
+  // Taken afresh, as the user may have changed them while the program was
+  // stopped; but a shell that keeps each job's settings (zsh) gives back
+  // the wait's own.
+  if (!line_modes_taken || !same_modes(now, single_key_modes)) {
+    line_modes = now;
+    single_key_modes = now;
+    single_key_modes.c_lflag &=
+        ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    single_key_modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    single_key_modes.c_cc[VMIN] = 1;
+    single_key_modes.c_cc[VTIME] = 0;
   }
   line_modes_taken = true;
-  single_key_modes = line_modes;
-  single_key_modes.c_lflag &=
-      ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-  single_key_modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
-  single_key_modes.c_cc[VMIN] = 1;
-  single_key_modes.c_cc[VTIME] = 0;
-  set_modes(single_key_modes);
+  ::tcsetattr(kInput, TCSANOW, &single_key_modes);
   return true;
 }
 
+// In the background too where the terminal still has the wait's settings, as
+// bash leaves it when it takes the terminal back at once after sending a job
+// SIGHUP.
 void put_the_terminal_back() {
-  if (line_modes_taken) set_modes(line_modes);
+  termios now{};
+  if (!line_modes_taken ||
+      (in_the_background() && (::tcgetattr(kInput, &now) != 0 ||
+                               !same_modes(now, single_key_modes)))) {
+    return;
+  }
+  ::tcsetattr(kInput, TCSANOW, &line_modes);
 }
 
 // Nothing is reported from here: the dialogue's own writes report a
@@ -201,39 +177,21 @@ void end_open_line() {
 // calls them.
 extern "C" {
 
-// Puts the terminal back, then lets the signal take its default action, so
-// that the exit status names it.
-static void end_in_line_mode(int signal) {
+static void note(int signal) {
+  if (signal == SIGCONT) {
+    noted_continue = 1;
+  } else if (noted_ending == 0) {
+    noted_ending = signal;
+  }
+}
+
+// A fault cannot wait for the loop, so this puts the terminal back itself;
+// the signal then ends the program.
+static void put_back_and_end(int signal) {
   end_open_line();
   put_the_terminal_back();
   (void)::signal(signal, SIG_DFL);
   (void)::raise(signal);  // delivered as the handler returns
-}
-
-// Puts the terminal back and stops. Continued in the foreground, it shows
-// the prompt again and waits on in single-key mode; continued in the
-// background, it leaves the terminal to the foreground, and its read then
-// stops it again (SIGTTIN).
-static void stop_in_line_mode(int signal) {
-  const int interrupted_errno = errno;
-  end_open_line();
-  put_the_terminal_back();
-  struct sigaction stop {};
-  stop.sa_handler = SIG_DFL;
-  struct sigaction ours {};
-  ::sigaction(signal, &stop, &ours);
-  // Raised while it is held back, it joins any stop that came meanwhile, so
-  // that one SIGCONT continues the program.
-  (void)::raise(signal);
-  const sigset_t just_this = only(signal);
-  ::sigprocmask(SIG_UNBLOCK, &just_this, nullptr);  // stops until SIGCONT
-  ::sigprocmask(SIG_BLOCK, &just_this, nullptr);
-  ::sigaction(signal, &ours, nullptr);
-  if (take_the_terminal() && !shown.text.empty()) {
-    show(shown.text);
-    shown.line_open = true;
-  }
-  errno = interrupted_errno;
 }
 
 }  // extern "C"
@@ -259,106 +217,197 @@ constexpr int kEnding[] = {
 #endif
 };
 
-/// What the wait does on `signal`: puts the terminal back and ends or stops
-/// as the signal would, or nothing, for the signals that neither end nor
-/// stop a process (SIGCHLD, SIGCONT, SIGWINCH and their like).
-using Handler = void (*)(int);
-Handler handler_for(int signal) {
+/// What the wait does with a signal.
+enum class Kind { left, noted, fault, stop };
+Kind kinds[NSIG];
+
+Kind kind_of(int signal) {
   if (signal == SIGTSTP || signal == SIGTTIN || signal == SIGTTOU) {
-    return stop_in_line_mode;
+    return Kind::stop;
   }
-  if (std::find(std::begin(kEnding), std::end(kEnding), signal) !=
-      std::end(kEnding)) {
-    return end_in_line_mode;
+  if (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE ||
+      signal == SIGILL) {
+    return Kind::fault;
+  }
+  if (signal == SIGCONT || std::find(std::begin(kEnding), std::end(kEnding),
+                                     signal) != std::end(kEnding)) {
+    return Kind::noted;
   }
 #ifdef SIGRTMIN  // the real-time signals, which end a process by default
-  if (signal >= SIGRTMIN && signal <= SIGRTMAX) return end_in_line_mode;
+  if (signal >= SIGRTMIN && signal <= SIGRTMAX) return Kind::noted;
 #endif
-  return nullptr;
+  return Kind::left;  // SIGCHLD, SIGWINCH and their like
 }
 
-const sigset_t kHandled = [] {
-  sigset_t set;
-  sigemptyset(&set);
+/// Sorts the signals by what the wait does with them, and keeps what each
+/// did before: one that no longer has its default action is left as it is.
+/// Returns the stops.
+sigset_t sort_signals() {
+  sigset_t stops;
+  sigemptyset(&stops);
   for (int signal = 1; signal < NSIG; ++signal) {
-    if (handler_for(signal) != nullptr) sigaddset(&set, signal);
+    kinds[signal] = kind_of(signal);
+    if (kinds[signal] == Kind::left ||
+        ::sigaction(signal, nullptr, &previous_actions[signal]) != 0 ||
+        previous_actions[signal].sa_handler != SIG_DFL) {
+      kinds[signal] = Kind::left;
+    } else if (kinds[signal] == Kind::stop) {
+      sigaddset(&stops, signal);
+    }
   }
-  return set;
-}();
+  return stops;
+}
 
-/// Holds back the handled signals while it lives, so that none finds the
-/// handlers or the terminal half changed.
-class HandledSignalsHeld {
- public:
-  HandledSignalsHeld() { ::sigprocmask(SIG_BLOCK, &kHandled, &before_); }
-  ~HandledSignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
-  HandledSignalsHeld(const HandledSignalsHeld&) = delete;
-  HandledSignalsHeld& operator=(const HandledSignalsHeld&) = delete;
-
- private:
-  sigset_t before_{};
-};
+// A session leader's process group is orphaned, as the leader's parent is
+// outside the session, and the system discards the group's stops.
+bool stops_are_discarded() { return ::getsid(0) == ::getpgrp(); }
 
 /// While it lives, a terminal hands over each key as it is typed, with no
 /// echo; its signal keys (Ctrl-C, Ctrl-Z, Ctrl-\) and flow control keys
 /// (Ctrl-S, Ctrl-Q) are keys like any other. Input already typed stays
-/// queued. A signal that ends or stops the process ends the prompt's open
-/// line and puts the terminal back first. Input that is no terminal is left
+/// queued.
+///
+/// read() does what the signals need between its waits. The stop signals
+/// keep their default action, blocked: once one has come, the prompt's line
+/// is ended, the terminal put back, and the signal let in. The signals that
+/// end the program, and SIGCONT, are let in only while it waits, and their
+/// handlers note them: the line is ended and the terminal put back before
+/// the signal ends the program, and the prompt is shown again on SIGCONT, in
+/// the foreground. A fault (SIGSEGV, SIGBUS, SIGFPE, SIGILL) cannot wait,
+/// and its handler does that itself. A signal that the process already
+/// ignores or handles (a profiler's SIGPROF, a sanitizer's SIGSEGV) is left
 /// as it is.
-class SingleKeyMode {
+class SingleKeyWait {
  public:
-  explicit SingleKeyMode(const KeyPrompt& prompt) {
-    if (!platform::is_console(kInput)) return;
-    active_ = true;
-    const HandledSignalsHeld held;
+  explicit SingleKeyWait(const KeyPrompt& prompt)
+      : stops_(sort_signals()), pending_stops_(stops_) {
     shown = prompt;
     line_modes_taken = false;
-    on_handlers_stack = use_handlers_stack();
-    for (int signal = 1; signal < NSIG; ++signal) handle(signal);
-    // In the background this leaves the terminal alone; the read then stops
-    // the program (SIGTTIN), and the handler takes the terminal once it is
-    // continued in the foreground.
+    noted_ending = 0;
+    noted_continue = 0;
+    sigset_t noted;
+    sigemptyset(&noted);
+    for (int signal = 1; signal < NSIG; ++signal) {
+      if (kinds[signal] == Kind::noted) sigaddset(&noted, signal);
+    }
+    ::sigprocmask(SIG_BLOCK, &stops_, &waiting_);
+    ::sigprocmask(SIG_BLOCK, &noted, &listening_);
+    ::sigprocmask(SIG_BLOCK, nullptr, &acting_);
+    for (int signal = 1; signal < NSIG; ++signal) {
+      if (kinds[signal] != Kind::noted && kinds[signal] != Kind::fault) {
+        continue;
+      }
+      struct sigaction action {};
+      action.sa_handler =
+          kinds[signal] == Kind::fault ? put_back_and_end : note;
+      action.sa_mask = acting_;      // one at a time, and no stop on SIGTTOU
+      action.sa_flags = SA_ONSTACK;  // a sanitizer's stack, where it has one
+      ::sigaction(signal, &action, nullptr);
+    }
+    // In the background this leaves the terminal alone, and read() stops.
     take_the_terminal();
   }
 
-  ~SingleKeyMode() {
-    if (!active_) return;
-    const HandledSignalsHeld held;
+  ~SingleKeyWait() {
     put_the_terminal_back();
     for (int signal = 1; signal < NSIG; ++signal) {
-      if (sigismember(&kHandled, signal) == 1) {
+      if (kinds[signal] == Kind::noted || kinds[signal] == Kind::fault) {
         ::sigaction(signal, &previous_actions[signal], nullptr);
       }
     }
-    if (on_handlers_stack) ::sigaltstack(&previous_stack, nullptr);
+    // A signal that came after the key does what it would have done.
+    ::sigprocmask(SIG_SETMASK, &waiting_, nullptr);
   }
 
-  SingleKeyMode(const SingleKeyMode&) = delete;
-  SingleKeyMode& operator=(const SingleKeyMode&) = delete;
+  SingleKeyWait(const SingleKeyWait&) = delete;
+  SingleKeyWait& operator=(const SingleKeyWait&) = delete;
+
+  std::size_t read(char* buffer, std::size_t size) {
+    const int stops = pending_stops_.descriptor();
+    for (;;) {
+      act_on_noted_signals();
+      if (in_the_background()) {
+        // As a read there would: stopped until continued; failed where
+        // SIGTTIN is not the program's, or the system discards the stop.
+        if (kinds[SIGTTIN] != Kind::stop) return 0;
+        (void)::kill(::getpid(), SIGTTIN);
+        if (!stop() && noted_ending == 0) return 0;
+        continue;
+      }
+      fd_set ready;
+      FD_ZERO(&ready);
+      FD_SET(kInput, &ready);
+      if (stops >= 0) FD_SET(stops, &ready);
+      if (::pselect(std::max(kInput, stops) + 1, &ready, nullptr, nullptr,
+                    nullptr, &listening_) < 0) {
+        if (errno == EINTR) continue;
+        return 0;
+      }
+      if (stops >= 0 && FD_ISSET(stops, &ready)) {
+        (void)stop();
+        continue;
+      }
+      const ssize_t got = ::read(kInput, buffer, size);
+      if (got >= 0) return static_cast<std::size_t>(got);
+      // EIO where the shell took the terminal meanwhile: the loop stops.
+      if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK &&
+          (errno != EIO || !in_the_background())) {
+        return 0;
+      }
+    }
+  }
 
  private:
-  // A signal ignored by whoever started the program stays ignored.
-  static void handle(int signal) {
-    const Handler handler = handler_for(signal);
-    if (handler == nullptr) return;
-    ::sigaction(signal, nullptr, &previous_actions[signal]);
-    if (previous_actions[signal].sa_handler == SIG_IGN) return;
-    struct sigaction action {};
-    action.sa_handler = handler;
-    action.sa_mask = kHandled;  // one handler at a time
-    action.sa_flags = SA_ONSTACK;
-    ::sigaction(signal, &action, nullptr);
+  void act_on_noted_signals() {
+    if (noted_ending != 0) end_by(noted_ending);
+    if (noted_continue == 0) return;
+    noted_continue = 0;
+    if (!take_the_terminal()) return;
+    end_open_line();
+    show(shown.text);
+    shown.line_open = !shown.text.empty();
   }
 
-  bool active_ = false;
+  // Ends the program as `signal` does by default.
+  void end_by(int signal) {
+    end_open_line();
+    put_the_terminal_back();
+    noted_ending = 0;
+    (void)::signal(signal, SIG_DFL);
+    (void)::raise(signal);
+    ::sigprocmask(SIG_SETMASK, &waiting_, nullptr);
+  }
+
+  // Lets in the stop that has come: the program stops until SIGCONT, unless
+  // a SIGCONT sent after the stop has discarded it. True if one came.
+  bool stop() {
+    const bool discarded = stops_are_discarded();
+    if (!discarded) {
+      end_open_line();
+      put_the_terminal_back();
+    }
+    noted_continue = 0;
+    ::sigprocmask(SIG_SETMASK, &waiting_, nullptr);
+    ::sigprocmask(SIG_SETMASK, &acting_, nullptr);
+    pending_stops_.acted_on();
+    const bool continued = noted_continue != 0;
+    // The terminal is taken again, whether or not the program stopped.
+    if (!discarded) noted_continue = 1;
+    return continued;
+  }
+
+  const sigset_t stops_;
+  const PendingStops pending_stops_;
+  sigset_t waiting_{};    // blocked before the wait
+  sigset_t listening_{};  // those and the stops, in pselect()
+  sigset_t acting_{};     // and the noted signals, between the waits
 };
 
 }  // namespace
 
-// Retried inside the single-key mode: a read interrupted by a signal, or on
-// a terminal left non-blocking, must not fall back to the line mode.
 std::size_t platform::read_single_key(char* buffer, std::size_t size,
                                       const KeyPrompt& prompt) {
-  const SingleKeyMode single_key(prompt);
-  return read_standard_input(buffer, size);
+  if (!platform::is_console(kInput)) return read_standard_input(buffer, size);
+  SingleKeyWait wait(prompt);
+  return wait.read(buffer, size);
 }

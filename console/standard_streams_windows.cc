@@ -93,12 +93,6 @@ bool platform::terminal_shows_utf8() { return false; }
 // At a console, input ends on Ctrl-Z and Enter, which the console echoes.
 bool platform::end_of_input_ends_the_line() { return is_console(kInput); }
 
-bool platform::input_comes_in_lines() {
-  DWORD mode = 0;
-  return GetConsoleMode(handle_of(kInput), &mode) != FALSE &&
-         (mode & ENABLE_LINE_INPUT) != 0;
-}
-
 long long platform::read_some(char* buffer, std::size_t size) {
   return _read(kInput, buffer, static_cast<unsigned>(size));
 }

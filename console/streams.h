@@ -36,13 +36,9 @@ class Streams {
   /// True when output goes to a console, where a person reads it.
   virtual bool output_is_console() const = 0;
 
-  /// True when input comes from a console, which echoes what it hands over.
+  /// True when input comes from a console, where a person types it as the
+  /// dialogue goes, and which echoes what it hands over in line mode.
   virtual bool input_is_console() const = 0;
-
-  /// True when a console hands input over a line at a time, after Enter or
-  /// the end-of-input key (Ctrl-D), so that no more of a line that a read
-  /// handed over is still to come.
-  virtual bool input_comes_in_lines() const = 0;
 
   /// True when the console has ended the prompt's line by the time input
   /// ends there, as a Windows console does on echoing Ctrl-Z and Enter; a

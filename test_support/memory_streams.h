@@ -81,7 +81,6 @@ class MemoryStreams final : public Streams {
 
   bool output_is_console() const override { return console_; }
   bool input_is_console() const override { return console_; }
-  bool input_comes_in_lines() const override { return console_; }
   bool end_of_input_ends_the_line() const override {
     return end_of_input_echoed;
   }

@@ -131,6 +131,47 @@ TEST(ProgramAtATerminal, EndsOnASingleKeyAtTheExitPromptWithoutEchoingIt) {
   }
 }
 
+TEST(ProgramAtATerminal, EndsOnASingleKeyWhereTheTerminalHandsOverKeys) {
+  // As `stty -icanon` and `stty raw` leave it: what follows the answer on
+  // its line is dropped, and the next key typed ends the program.
+  struct Step {
+    std::string typed;
+    std::string shown;
+  };
+  struct Case {
+    const char* name;
+    Over over;
+    Start::Typed typed;
+    std::vector<Step> steps;
+  };
+  const std::string result = with_k(Message::result_line, "0");
+  const std::string menu = text(Message::choice_menu);
+  const std::string goodbye =
+      text(Message::farewell) + text(Message::exit_prompt);
+  const Case cases[] = {
+      {"-icanon, an answer and a space",
+       Over::echoing_terminal,
+       Start::Typed::keys,
+       {{"0 ", "0 \n" + result + menu}, {"1 ", "1 \n" + goodbye}}},
+      {"raw, where Enter is CR",
+       Over::terminal,
+       Start::Typed::raw_keys,
+       {{"0\r", "\n" + result + menu}, {"1\r", "\n" + goodbye}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program program(c.over, {.typed = c.typed});
+    EXPECT_EQ(program.screen(kOpening.size()), kOpening);
+    for (const Step& step : c.steps) {
+      program.type(step.typed);
+      EXPECT_EQ(program.screen(step.shown.size()), step.shown);
+    }
+    EXPECT_TRUE(program.waiting());
+    expect_ended_by(program, "q");
+    if (testing::Test::HasFailure()) return;
+  }
+}
+
 TEST(ProgramAtATerminal, EndsOnASingleKeyAtATerminalLeftNonBlocking) {
   Program program(Over::nonblocking_terminal);
   reach_the_exit_prompt(program);
@@ -173,7 +214,7 @@ TEST(ProgramAtATerminal, ChangesOnlyWhatTheWaitForAKeyNeeds) {
 }
 
 // Every signal whose default action ends a process, but SIGKILL, which no
-// process can catch.
+// process can catch, and those that AddressSanitizer handles itself.
 std::vector<int> ending_signals() {
   std::vector<int> signals = {
       SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,
@@ -190,6 +231,11 @@ std::vector<int> ending_signals() {
     signals.push_back(real_time);
   }
 #endif
+#ifdef __SANITIZE_ADDRESS__
+  std::erase_if(signals, [](int signal) {
+    return signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE;
+  });
+#endif
   return signals;
 }
 
@@ -204,14 +250,19 @@ TEST(ProgramAtATerminal, PutsTheTerminalBackWhenASignalEndsTheWait) {
 }
 
 TEST(ProgramAtATerminal, PutsBackATerminalThatIsNotItsControllingTerminal) {
-  // As setsid or su start it: no foreground process group to defer to.
-  for (const bool by_a_signal : {false, true}) {
-    SCOPED_TRACE(by_a_signal ? "SIGTERM" : "a key");
+  // As setsid or su start it: no foreground process group to defer to. Its
+  // process group is orphaned, where the system discards a stop: SIGTSTP
+  // changes nothing there.
+  for (const int signal : {0, SIGTERM, SIGTSTP}) {
+    SCOPED_TRACE("signal " + std::to_string(signal));
     Program program(Over::terminal_of_another_session);
     reach_the_exit_prompt(program);
-    if (by_a_signal) {
+    if (signal == SIGTERM) {
       expect_ended_by_signal(program, SIGTERM);
     } else {
+      EXPECT_TRUE(program.in_single_key_mode());
+      if (signal != 0) program.send(signal);
+      EXPECT_TRUE(program.waiting());
       expect_ended_by(program, "q");
     }
     if (testing::Test::HasFailure()) return;
@@ -239,20 +290,24 @@ TEST(ProgramAtATerminal, PutsTheTerminalBackWhenASignalComesOnASmallStack) {
   }
 }
 
-TEST(ProgramAtATerminal, LeavesSignalsAsItsParentIgnoredOrBlockedThem) {
-  // As `trap '' INT` and nohup leave them, or a parent that blocks them: the
-  // signal, sent during the wait, neither ends the program nor stops the
-  // wait for the key.
+TEST(ProgramAtATerminal, LeavesSignalsAsTheyWereIgnoredBlockedOrHandled) {
+  // As `trap '' INT` and nohup leave them, a parent that blocks them, or a
+  // profiler loaded into the program, which handles SIGPROF: the signal,
+  // sent during the wait, neither ends the program nor stops the wait for
+  // the key.
   struct Case {
     const char* name;
     Start start;
     int signal;
   };
-  const Case cases[] = {
+  const std::vector<Case> cases = {
       {"SIGINT ignored", {.ignored_signal = SIGINT}, SIGINT},
       {"SIGHUP ignored", {.ignored_signal = SIGHUP}, SIGHUP},
       {"SIGINT blocked", {.blocked_signal = SIGINT}, SIGINT},
       {"SIGTERM blocked", {.blocked_signal = SIGTERM}, SIGTERM},
+#ifdef __linux__  // LD_PRELOAD
+      {"SIGPROF handled", {.preloaded = XORCALC_PROFILER}, SIGPROF},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -20,7 +20,8 @@ constexpr int kTerminalTaken = -1;
 }  // namespace
 
 JobControlShell::JobControlShell(int terminal,
-                                 const std::function<void()>& start_job) {
+                                 const std::function<void()>& start_job,
+                                 bool watches_stops) {
   int to_shell[2];
   int from_shell[2];
   EXPECT_EQ(pipe(to_shell), 0);
@@ -29,7 +30,7 @@ JobControlShell::JobControlShell(int terminal,
   if (shell_ == 0) {
     close(to_shell[1]);
     close(from_shell[0]);
-    run(terminal, to_shell[0], from_shell[1], start_job);
+    run(terminal, to_shell[0], from_shell[1], start_job, watches_stops);
   }
   close(to_shell[0]);
   close(from_shell[1]);
@@ -70,7 +71,8 @@ void JobControlShell::take_terminal() const {
 // The shell reports the job's process ID, then each change of its state, and
 // takes the test's word `f` for `fg` and `b` for taking the terminal back.
 void JobControlShell::run(int terminal, int commands, int reports,
-                          const std::function<void()>& start_job) {
+                          const std::function<void()>& start_job,
+                          bool watches_stops) {
   setsid();
   ioctl(terminal, TIOCSCTTY, 0);
   // As a shell does, so that it may take the terminal back while the job is
@@ -97,7 +99,8 @@ void JobControlShell::run(int terminal, int commands, int reports,
   fcntl(commands, F_SETFL, O_NONBLOCK);
   for (;;) {
     int status = 0;
-    if (waitpid(job, &status, WNOHANG | WUNTRACED) == job) {
+    if (waitpid(job, &status, WNOHANG | (watches_stops ? WUNTRACED : 0)) ==
+        job) {
       if (write(reports, &status, sizeof status) < 0) _exit(1);
       if (!WIFSTOPPED(status)) _exit(0);
       tcsetpgrp(terminal, getpgrp());

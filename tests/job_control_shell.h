@@ -18,8 +18,11 @@
 class JobControlShell final : public Child {
  public:
   /// `start_job` runs in the job's process, with the terminal as its three
-  /// standard streams, and starts the program there.
-  JobControlShell(int terminal, const std::function<void()>& start_job);
+  /// standard streams, and starts the program there. Without
+  /// `watches_stops` it stands in for a supervisor instead: it reports only
+  /// the job's end, and leaves the terminal to the job throughout.
+  JobControlShell(int terminal, const std::function<void()>& start_job,
+                  bool watches_stops = true);
   /// Ends the job, if it still runs, and the shell.
   ~JobControlShell() override;
   JobControlShell(const JobControlShell&) = delete;
@@ -37,7 +40,8 @@ class JobControlShell final : public Child {
 
  private:
   [[noreturn]] static void run(int terminal, int commands, int reports,
-                               const std::function<void()>& start_job);
+                               const std::function<void()>& start_job,
+                               bool watches_stops);
 
   pid_t shell_ = -1;
   pid_t job_ = -1;

@@ -9,46 +9,105 @@
 #include <csignal>
 #include <string>
 
+#include "test_support/converted.h"
 #include "test_support/expected_texts.h"
 #include "tests/running_program.h"
 
 namespace {
 
-// Stopped at the exit prompt, as Ctrl-Z at a shell's terminal does: the
-// prompt's line ended, so that the shell's notice starts a line of its own.
-void stop_at_the_exit_prompt(Program& program) {
+// Stopped at the exit prompt: by SIGTSTP, as Ctrl-Z at a shell's terminal,
+// with the prompt's line ended, so that the shell's notice starts a line of
+// its own, and the terminal put back; or by SIGSTOP, which no process can
+// catch, after which the shell puts its own settings back, as bash does.
+void stop_at_the_exit_prompt(Program& program, int signal = SIGTSTP) {
   EXPECT_TRUE(program.in_single_key_mode());
-  program.send(SIGTSTP);
-  EXPECT_EQ(program.ending(), "stopped " + std::to_string(SIGTSTP));
-  EXPECT_EQ(program.screen(1), "\n");
-  program.expect_terminal_as_before();
+  program.send(signal);
+  EXPECT_EQ(program.ending(), "stopped " + std::to_string(signal));
+  if (signal == SIGSTOP) {
+    program.set_terminal_modes(program.modes_before());
+  } else {
+    EXPECT_EQ(program.screen(1), "\n");
+    program.expect_terminal_as_before();
+  }
 }
 
-// As `fg`: the program shows the exit prompt again and waits for the key.
-void continue_at_the_exit_prompt(Program& program) {
+// As `fg`: the program shows the exit prompt again, on a line of its own,
+// and waits for the key.
+void continue_at_the_exit_prompt(
+    Program& program, const std::string& shown = text(Message::exit_prompt)) {
   program.continue_in_foreground();
-  const std::string prompt = text(Message::exit_prompt);
-  EXPECT_EQ(program.screen(prompt.size()), prompt);
+  EXPECT_EQ(program.screen(shown.size()), shown);
   EXPECT_TRUE(program.in_single_key_mode());
 }
 
 TEST(ProgramAsAJob, PutsTheTerminalBackWhileStoppedAndWaitsOnOnceContinued) {
   // Stopped once or twice at the same prompt, on a terminal that blocks or
-  // one left non-blocking.
-  for (const Over over : {Over::echoing_terminal, Over::nonblocking_terminal}) {
-    for (const int stops : {1, 2}) {
-      SCOPED_TRACE(std::to_string(stops) + " stops" +
-                   (over == Over::echoing_terminal ? "" : ", non-blocking"));
-      Program program(over);
-      reach_the_exit_prompt(program);
-      for (int i = 0; i < stops; ++i) {
-        stop_at_the_exit_prompt(program);
-        continue_at_the_exit_prompt(program);
-      }
-      expect_ended_by(program, "q");
-      if (testing::Test::HasFailure()) return;
+  // one left non-blocking, in GBK or in UTF-8.
+  struct Case {
+    const char* name;
+    Over over;
+    int signal;
+    int stops;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"SIGTSTP", Over::echoing_terminal, SIGTSTP, 1, false},
+      {"SIGTSTP twice", Over::echoing_terminal, SIGTSTP, 2, false},
+      {"SIGTSTP, non-blocking", Over::nonblocking_terminal, SIGTSTP, 1, false},
+      {"SIGTSTP twice, non-blocking", Over::nonblocking_terminal, SIGTSTP, 2,
+       false},
+      {"SIGTSTP in UTF-8", Over::echoing_terminal, SIGTSTP, 1, true},
+      {"SIGSTOP", Over::echoing_terminal, SIGSTOP, 1, false},
+      {"SIGSTOP in UTF-8", Over::echoing_terminal, SIGSTOP, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program program(c.over, {.locale = c.utf8 ? "C.UTF-8" : "C"});
+    reach_the_exit_prompt(program, c.utf8);
+    // After SIGSTOP, the prompt's line is still open.
+    std::string shown = text(Message::exit_prompt);
+    if (c.utf8) shown = gbk_as_utf8(shown);
+    if (c.signal == SIGSTOP) shown.insert(0, "\n");
+    for (int i = 0; i < c.stops; ++i) {
+      stop_at_the_exit_prompt(program, c.signal);
+      continue_at_the_exit_prompt(program, shown);
     }
+    expect_ended_by(program, "q");
+    if (testing::Test::HasFailure()) return;
   }
+}
+
+TEST(ProgramAsAJob, RunsOnWhenContinuedJustAfterAStop) {
+  // As a supervisor pauses and resumes it: SIGTSTP, then SIGCONT up to
+  // 200 us later, while the stop may still be under way. The program is
+  // never left stopped, and shows the prompt again on a line of its own.
+  const std::string shown = "\n" + text(Message::exit_prompt);
+  for (int trial = 0; trial < 200; ++trial) {
+    const auto apart = std::chrono::microseconds(trial);
+    SCOPED_TRACE(std::to_string(apart.count()) + " us apart");
+    Program program(Over::echoing_terminal, {.supervised = true});
+    reach_the_exit_prompt(program);
+    EXPECT_TRUE(program.in_single_key_mode());
+    program.send(SIGTSTP);
+    const auto resume = std::chrono::steady_clock::now() + apart;
+    while (std::chrono::steady_clock::now() < resume) {
+    }
+    program.send(SIGCONT);
+    EXPECT_EQ(program.screen(shown.size()), shown);
+    expect_ended_by(program, "q");
+    if (testing::Test::HasFailure()) return;
+  }
+}
+
+TEST(ProgramAsAJob, PutsItsSettingsBackWhenEndedAsTheShellTakesTheTerminal) {
+  // As bash sent SIGHUP does: it sends the job SIGHUP and takes the terminal
+  // back at once, before the job has put the terminal back. The settings
+  // are still the wait's, not the shell's, and go.
+  Program program(Over::echoing_terminal);
+  reach_the_exit_prompt(program);
+  EXPECT_TRUE(program.in_single_key_mode());
+  program.move_to_the_background();
+  expect_ended_by_signal(program, SIGHUP);
 }
 
 // The settings of a shell's line editor, as readline sets them while it

@@ -63,6 +63,17 @@ const std::string& program_at_a_fixed_path() {
   return link.path;
 }
 
+// What can be read from `descriptor` without waiting.
+std::string available(int descriptor) {
+  std::string shown;
+  char buffer[4096];
+  for (ssize_t got = 0; readable(descriptor, milliseconds(0)) &&
+                        (got = read(descriptor, buffer, sizeof buffer)) > 0;) {
+    shown.append(buffer, static_cast<std::size_t>(got));
+  }
+  return shown;
+}
+
 }  // namespace
 
 bool limit_applies(int resource, rlim_t kib) {
@@ -152,21 +163,6 @@ std::string Program::screen(std::size_t expected, milliseconds time) const {
   return shown;
 }
 
-namespace {
-
-// What can be read from `descriptor` without waiting.
-std::string available(int descriptor) {
-  std::string shown;
-  char buffer[4096];
-  for (ssize_t got = 0; readable(descriptor, milliseconds(0)) &&
-                        (got = read(descriptor, buffer, sizeof buffer)) > 0;) {
-    shown.append(buffer, static_cast<std::size_t>(got));
-  }
-  return shown;
-}
-
-}  // namespace
-
 std::string Program::rest_of_screen() const { return available(output_); }
 
 std::string Program::errors() const { return available(errors_); }
@@ -215,11 +211,8 @@ std::string Program::left_unread() const {
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
   tcsetattr(terminal_, TCSANOW, &raw);
-  std::string left;
-  char buffer[64];
-  for (ssize_t got = 0; (got = read(terminal_, buffer, sizeof buffer)) > 0;) {
-    left.append(buffer, static_cast<std::size_t>(got));
-  }
+  // Only what is ready: a program that has not ended may set line mode again.
+  std::string left = available(terminal_);
   tcsetattr(terminal_, TCSANOW, &modes_before_);
   return left;
 }
@@ -301,6 +294,14 @@ void Program::open_terminal(Over over) {
   if (start_.terminal_minimum >= 0) {
     modes.c_cc[VMIN] = static_cast<cc_t>(start_.terminal_minimum);
   }
+  if (start_.typed != Start::Typed::lines) {
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+  }
+  if (start_.typed == Start::Typed::raw_keys) {
+    modes.c_iflag &=
+        ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
+    modes.c_lflag &= ~static_cast<tcflag_t>(ISIG | IEXTEN);
+  }
   set_terminal_modes(modes);
   if (over == Over::nonblocking_terminal) fcntl(terminal_, F_SETFL, O_NONBLOCK);
   modes_before_ = terminal_modes();
@@ -309,11 +310,14 @@ void Program::open_terminal(Over over) {
 void Program::start_at_a_terminal(Over over) {
   open_terminal(over);
   input_ = dup(output_);
-  auto shell = std::make_unique<JobControlShell>(terminal_, [this] {
-    close(output_);
-    close(input_);
-    exec();
-  });
+  auto shell = std::make_unique<JobControlShell>(
+      terminal_,
+      [this] {
+        close(output_);
+        close(input_);
+        exec();
+      },
+      !start_.supervised);
   shell_ = shell.get();
   child_ = std::move(shell);
 }
@@ -356,6 +360,11 @@ void Program::exec() const {
     } else {
       setenv(variable, value.c_str(), 1);
     }
+  }
+  if (!start_.preloaded.empty()) {
+    setenv("LD_PRELOAD", start_.preloaded.c_str(), 1);
+    // AddressSanitizer otherwise refuses a library loaded before its own.
+    setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
   }
   std::vector<char*> argv = {const_cast<char*>(path_.c_str())};
   for (const std::string& argument : start_.arguments) {
@@ -401,6 +410,14 @@ bool Program::has_ended() {
   return ended_ || (unreported_change_ && !WIFSTOPPED(*unreported_change_));
 }
 
+namespace {
+
+std::string as_shown(const std::string& gbk, bool utf8) {
+  return utf8 ? gbk_as_utf8(gbk) : gbk;
+}
+
+}  // namespace
+
 const std::string kOpening =
     text(Message::banner) + text(Message::calculation_prompt);
 const std::string kExhausted = kOpening + with_k(Message::result_line, "0") +
@@ -409,7 +426,7 @@ const std::string kExhausted = kOpening + with_k(Message::result_line, "0") +
 
 void expect_typical_use(Program& program, bool utf8) {
   const auto shown = [utf8](const std::string& gbk) {
-    return utf8 ? gbk_as_utf8(gbk) : gbk;
+    return as_shown(gbk, utf8);
   };
   EXPECT_EQ(program.screen(shown(kOpening).size()), shown(kOpening));
   EXPECT_TRUE(program.waiting());
@@ -436,15 +453,18 @@ void expect_typical_use(Program& program, bool utf8) {
             program.shows_on_a_terminal() ? "\n" : "");
 }
 
-void reach_the_exit_prompt(Program& program) {
-  EXPECT_EQ(program.screen(kOpening.size()), kOpening);
+void reach_the_exit_prompt(Program& program, bool utf8) {
+  const auto shown = [utf8](const std::string& gbk) {
+    return as_shown(gbk, utf8);
+  };
+  EXPECT_EQ(program.screen(shown(kOpening).size()), shown(kOpening));
   program.type("0\n");
-  const std::string results =
-      "0\n" + with_k(Message::result_line, "0") + text(Message::choice_menu);
+  const std::string results = "0\n" + shown(with_k(Message::result_line, "0") +
+                                            text(Message::choice_menu));
   EXPECT_EQ(program.screen(results.size()), results);
   program.type("1\n");
   const std::string goodbye =
-      "1\n" + text(Message::farewell) + text(Message::exit_prompt);
+      "1\n" + shown(text(Message::farewell) + text(Message::exit_prompt));
   EXPECT_EQ(program.screen(goodbye.size()), goodbye);
 }
 

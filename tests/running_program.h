@@ -48,6 +48,16 @@ struct Start {
   bool broken_pipe_ignored = false;
   /// The terminal's VMIN in line mode, as `stty min 0` sets it.
   int terminal_minimum = -1;
+  /// How the terminal hands over what is typed: a line at a time, or each
+  /// key as it comes, as `stty -icanon` and `stty raw` leave it.
+  enum class Typed { lines, keys, raw_keys } typed = Typed::lines;
+  /// At a terminal: started by a supervisor that pauses and resumes it, and
+  /// that, unlike a shell, neither watches for its stops nor takes the
+  /// terminal then.
+  bool supervised = false;
+  /// A library loaded into the program before its own code, as LD_PRELOAD
+  /// loads a profiler.
+  std::string preloaded{};
   /// The stack limit, in KiB, as `ulimit -s` sets it. What the program
   /// starts with on its stack is then the same wherever the project lies:
   /// it is started from a path of fixed length, with no environment but the
@@ -168,8 +178,8 @@ extern const std::string kExhausted;  // all of it when input has ended
 void expect_typical_use(Program& program, bool utf8 = false);
 
 /// At a terminal that echoes, as a person's does: answers 1 and reaches the
-/// exit prompt.
-void reach_the_exit_prompt(Program& program);
+/// exit prompt, shown in GBK or in UTF-8.
+void reach_the_exit_prompt(Program& program, bool utf8 = false);
 
 /// The key typed at the exit prompt ends the program with status 0,
 /// unechoed, and the program then ends the prompt's line; the terminal is
