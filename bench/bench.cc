@@ -129,6 +129,7 @@ long peak_kib(const std::string& program, const std::string& input) {
   if (pid == 0) {
     const int in = open(input.c_str(), O_RDONLY);
     const int out = open("/dev/null", O_WRONLY);
+    if (in < 0 || out < 0) _exit(127);
     dup2(in, 0);
     dup2(out, 1);
     ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
@@ -256,7 +257,11 @@ int main(int argc, char** argv) {
     }
   }
   char folder_template[] = "/tmp/xorcalc-bench-XXXXXX";
-  const std::string folder = mkdtemp(folder_template);
+  if (mkdtemp(folder_template) == nullptr) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  const std::string folder = folder_template;
   const std::string batch = folder + "/batch.txt";
   if (!against.empty()) {
     write_file(batch, batch_transcript());

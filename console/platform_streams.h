@@ -40,7 +40,9 @@ bool wait_to_retry(int descriptor);
 
 /// Reads the closing key: at a console a single keypress, with no Enter and
 /// no echo, under `prompt`, whose text is in the bytes the output shows;
-/// elsewhere as read_standard_input. 0 once input has ended.
+/// elsewhere as read_standard_input. 0 once input has ended. A signal that
+/// ends or stops the program meanwhile finds the console put back first,
+/// unless the process already ignored or handled it.
 std::size_t read_single_key(char* buffer, std::size_t size,
                             const KeyPrompt& prompt);
 

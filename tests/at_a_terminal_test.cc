@@ -270,16 +270,17 @@ TEST(ProgramAtATerminal, PutsBackATerminalThatIsNotItsControllingTerminal) {
 }
 
 TEST(ProgramAtATerminal, PutsTheTerminalBackWhenASignalComesOnASmallStack) {
-  // Under `ulimit -s 16`, with an environment as large as a shell's: the
-  // handler has a stack of its own. AddressSanitizer's start-up, before the
-  // program's, needs more of such a stack than the environment then leaves
-  // it now and then.
+  // Under `ulimit -s 16`, with an environment as large as a shell's.
+  // AddressSanitizer's start-up, before the program's, needs more of such a
+  // stack than the environment then leaves it now and then.
 #ifdef __SANITIZE_ADDRESS__
   constexpr std::size_t kEnvironment = 256;
 #else
   constexpr std::size_t kEnvironment = 2048;
 #endif
-  if (!limit_applies(RLIMIT_STACK, 16)) GTEST_SKIP() << kStackLimitRefused;
+  if (const auto why = why_16_kib_of_stack_cannot_be_tested(kEnvironment)) {
+    GTEST_SKIP() << *why;
+  }
   for (int run = 0; run < 20; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     Program program(Over::echoing_terminal,

@@ -102,12 +102,13 @@ void JobControlShell::run(int terminal, int commands, int reports,
     if (waitpid(job, &status, WNOHANG | (watches_stops ? WUNTRACED : 0)) ==
         job) {
       if (write(reports, &status, sizeof status) < 0) _exit(1);
-      if (!WIFSTOPPED(status)) _exit(0);
       tcsetpgrp(terminal, getpgrp());
     }
     char command = 0;
     const ssize_t got = read(commands, &command, 1);
-    if (got == 0) _exit(0);  // the test has gone
+    // Only once the test is done with the terminal: macOS revokes every
+    // descriptor to it when the session's leader ends.
+    if (got == 0) _exit(0);
     if (got == 1 && command == 'f') {
       tcsetpgrp(terminal, job);
       kill(job, SIGCONT);

@@ -13,8 +13,9 @@
 /// the tests that run the program at a terminal. In a child process it leads
 /// a session whose controlling terminal is the test's pseudo-terminal,
 /// starts the program as a job in the foreground, takes the terminal back
-/// whenever the job stops, reports each change of the job's state, and on
-/// the test's word puts the job back in the foreground, as `fg` does.
+/// whenever the job stops or ends, reports each change of the job's state,
+/// and on the test's word puts the job back in the foreground, as `fg`
+/// does. It ends when the test does.
 class JobControlShell final : public Child {
  public:
   /// `start_job` runs in the job's process, with the terminal as its three

@@ -91,7 +91,9 @@ TEST(ProgramOverPipes, WaitsForASlowReaderOnOutputLeftNonBlocking) {
 
 TEST(ProgramOverPipes, RunsWithAStackLimitOf16KiB) {
   // The limit with which cat and true still run.
-  if (!limit_applies(RLIMIT_STACK, 16)) GTEST_SKIP() << kStackLimitRefused;
+  if (const auto why = why_16_kib_of_stack_cannot_be_tested(0)) {
+    GTEST_SKIP() << *why;
+  }
   Program program(Over::pipes, {.stack_kib = 16});
   expect_typical_use(program);
 }

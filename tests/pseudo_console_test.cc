@@ -28,7 +28,7 @@ namespace {
 using std::chrono::milliseconds;
 
 /// GBK text as the UTF-8 a pseudo console draws it in.
-std::string utf8_of_gbk(std::string_view gbk) {
+std::string utf8_of_gbk(const std::string& gbk) {
   constexpr UINT kGbk = 936;
   const int size = static_cast<int>(gbk.size());
   std::wstring wide(gbk.size(), L'\0');
@@ -64,7 +64,7 @@ std::vector<std::string> lines_of(const std::string& text) {
   std::size_t start = 0;
   for (std::size_t end = 0; end != std::string::npos; start = end + 1) {
     end = text.find('\n', start);
-    std::string line = text.substr(start, end - start);
+    const std::string line = text.substr(start, end - start);
     if (!line.empty()) lines.push_back(line);
   }
   return lines;
@@ -89,6 +89,9 @@ class ProgramAtAConsole {
     std::vector<char> attributes(size);
     STARTUPINFOEXW startup{};
     startup.StartupInfo.cb = sizeof startup;
+    // With null standard handles, which the console then gives it: without
+    // this flag the child inherits this process's, which ctest redirects.
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
     startup.lpAttributeList =
         reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes.data());
     EXPECT_TRUE(InitializeProcThreadAttributeList(startup.lpAttributeList, 1, 0,

@@ -82,10 +82,31 @@ bool limit_applies(int resource, rlim_t kib) {
   return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
 }
 
+std::optional<std::string> why_16_kib_of_stack_cannot_be_tested(
+    std::size_t environment_bytes) {
+  if (!limit_applies(RLIMIT_STACK, 16)) {
+    return "this system refuses a stack limit of 16 KiB to the tests' "
+           "process, which already uses more (macOS)";
+  }
+  const auto starts = [&](const std::string& program) {
+    Program started(Over::pipes, {.program = program,
+                                  .arguments = {"--version"},
+                                  .stack_kib = 16,
+                                  .environment_bytes = environment_bytes});
+    return started.ending() == "exit 0";
+  };
+  if (!starts("") && !starts("/usr/bin/true")) {
+    return "not even /usr/bin/true starts under a stack limit of 16 KiB "
+           "here";
+  }
+  return std::nullopt;
+}
+
 Program::Program(Over over, Start start)
-    : over_(over),
-      start_(std::move(start)),
-      path_(start_.stack_kib != 0 ? program_at_a_fixed_path() : XORCALC_PATH) {
+    : over_(over), start_(std::move(start)), path_(start_.program) {
+  if (path_.empty()) {
+    path_ = start_.stack_kib != 0 ? program_at_a_fixed_path() : XORCALC_PATH;
+  }
   (void)std::signal(SIGPIPE, SIG_IGN);
   switch (over) {
     case Over::terminal:
@@ -111,12 +132,14 @@ Program::Program(Over over, Start start)
 
 bool Program::shows_on_a_terminal() const { return terminal_ >= 0; }
 
+// The streams first: a child may be blocked on them, as a session's leader
+// on macOS, which drains the terminal's output before it ends.
 Program::~Program() {
-  child_.reset();
   close(input_);
   close(output_);
   close(errors_);
   close(terminal_);
+  child_.reset();
 }
 
 void Program::type(std::string_view keys) const {

@@ -35,6 +35,8 @@ enum class Over {
 
 /// What whoever starts the program may have set for it.
 struct Start {
+  /// Another program to start in xorcalc's place, as a control.
+  std::string program{};
   std::vector<std::string> arguments{};
   /// LC_ALL, LC_CTYPE and LANG, each unset where empty, and where the
   /// locales are (LOCPATH) when not the system's.
@@ -73,10 +75,14 @@ struct Start {
 /// Program started with that limit ends at once with kLimitRefused.
 bool limit_applies(int resource, rlim_t kib);
 inline constexpr int kLimitRefused = 125;
-/// Why a test under a small stack is skipped where limit_applies says no.
-inline constexpr const char* kStackLimitRefused =
-    "this system refuses a stack limit of 16 KiB to the tests' process, "
-    "which already uses more (macOS)";
+
+/// Why a test of the program under `ulimit -s 16`, with `environment_bytes`
+/// of environment, cannot run here, or nothing where it can: where this
+/// system refuses the limit, or where not even a plain C program starts
+/// under it. Where the program alone cannot start, the test runs, and
+/// fails.
+std::optional<std::string> why_16_kib_of_stack_cannot_be_tested(
+    std::size_t environment_bytes);
 
 /// The program running in a child process, with the other ends of its
 /// streams held by the test. At a terminal it runs as a job of a
