@@ -34,14 +34,6 @@ constexpr std::array<bool, 256> kWhiteSpace = [] {
   return white;
 }();
 
-constexpr std::size_t kLongestMessage = [] {
-  std::size_t longest = 0;
-  for (const std::string_view text : kMessageTexts) {
-    longest = std::max(longest, text.size());
-  }
-  return longest;
-}();
-
 unsigned char byte(const char* at) { return static_cast<unsigned char>(*at); }
 
 char* copy(std::string_view bytes, char* out) {

@@ -50,7 +50,7 @@ class Dialogue {
 
   /// The room of each direction's buffer: the most that one read asks for,
   /// and that one write hands over.
-  static constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
+  static constexpr std::size_t kBufferSize = kMostAtOnce;
 
   /// Ends the dialogue: writes what is pending and, on a console, ends the
   /// last line, so that what comes after the program starts on a line of its

@@ -81,13 +81,23 @@ inline constexpr Character kCharacters[] = {
     {0xD7F6, 0x505A}, {0xD7F7, 0x4F5C},  // 做作
 };
 
-// Every character of the table takes three bytes of UTF-8, which the
-// conversions both ways rely on.
+/// Whether a character takes three bytes of UTF-8, as every character of
+/// the table does, which the conversions both ways rely on.
+constexpr bool takes_three_bytes(char32_t c) {
+  return c >= 0x800 && c <= 0xFFFF;
+}
 static_assert(std::all_of(std::begin(kCharacters), std::end(kCharacters),
                           [](const Character& c) {
-                            return c.unicode >= 0x800 && c.unicode <= 0xFFFF;
+                            return takes_three_bytes(c.unicode);
                           }),
               "three bytes of UTF-8 each");
+
+/// The UTF-8 of a character that takes three bytes.
+constexpr std::array<char, 3> three_bytes_of(char32_t c) {
+  return {static_cast<char>(0xE0 | (c >> 12)),
+          static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+          static_cast<char>(0x80 | (c & 0x3F))};
+}
 
 /// kCharacters in Unicode order, for the conversion's binary search. A
 /// search through the whole table for each character costs the usage text

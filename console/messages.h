@@ -43,6 +43,14 @@ static_assert(std::size(kMessageTexts) ==
                   static_cast<std::size_t>(Message::exit_prompt) + 1,
               "one text for each message, in the enumeration's order");
 
+inline constexpr std::size_t kLongestMessage = [] {
+  std::size_t longest = 0;
+  for (const std::string_view text : kMessageTexts) {
+    if (text.size() > longest) longest = text.size();
+  }
+  return longest;
+}();
+
 /// The exact GBK bytes of a message, with kValueMark standing for k.
 constexpr std::string_view message_text(Message message) {
   return kMessageTexts[static_cast<std::size_t>(message)];

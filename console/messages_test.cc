@@ -11,10 +11,8 @@
 namespace {
 
 std::string utf8_of(char32_t unicode) {
-  // Three bytes, as every character of the table takes.
-  return {static_cast<char>(0xE0 | (unicode >> 12)),
-          static_cast<char>(0x80 | ((unicode >> 6) & 0x3F)),
-          static_cast<char>(0x80 | (unicode & 0x3F))};
+  const auto bytes = three_bytes_of(unicode);
+  return {bytes.begin(), bytes.end()};
 }
 
 // Every text is made with the table, so each of its entries is checked

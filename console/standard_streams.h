@@ -6,10 +6,19 @@
 
 #include "console/streams.h"
 
-/// The process's standard input and output, in the platform's text mode.
+/// The standard streams' descriptors, as POSIX and Windows' C runtime number
+/// them.
+inline constexpr int kStandardInput = 0;
+inline constexpr int kStandardOutput = 1;
+inline constexpr int kStandardError = 2;
+
+/// The process's standard input and output, in the platform's text mode,
+/// with what the dialogue asks of them decided once, as they are opened.
 /// The texts go out as GBK, except at a terminal whose locale shows UTF-8,
 /// which gets them in UTF-8, and at a Windows console, which gets its own
-/// characters.
+/// characters. Each platform's file implements what differs
+/// (standard_streams_posix.cc, standard_streams_windows.cc; the build
+/// compiles one); standard_streams.cc holds the rest.
 class StandardStreams final : public Streams {
  public:
   StandardStreams();
@@ -30,29 +39,24 @@ class StandardStreams final : public Streams {
   /// the output could not be written, and why.
   void report_output_failure() const;
 
- private:
-  /// How one output stream shows the texts, decided once.
+  /// An output stream and how it shows the texts.
   struct Output {
     int descriptor;
     bool console;
     bool utf8;
   };
   static Output output_to(int descriptor);
-  /// Writes all of `bytes`; false, with errno set, once it cannot.
+  /// Writes all of `bytes` as `output` shows them, retrying what may be
+  /// retried; false, with errno set, once it cannot. Where it converts
+  /// nothing, it makes only calls that a signal handler may make.
   static bool write_to(const Output& output, std::string_view bytes);
 
-  Output output_;
-  bool input_is_console_;
+ private:
+  static bool is_console(int descriptor);
+
+  const Output output_;
+  const bool input_is_console_;
   int output_error_ = 0;  // errno's value for the failed write
 };
-
-/// Reads what standard input there is, waiting for it and retrying calls
-/// that may be retried; 0 once input has ended or cannot be read.
-std::size_t read_standard_input(char* buffer, std::size_t size);
-
-/// Writes all of `bytes` to one stream, waiting for it and retrying calls
-/// that may be retried; false, with errno set, once it cannot. It makes only
-/// calls that a signal handler may make.
-bool write_all(int descriptor, std::string_view bytes);
 
 #endif  // XORCALC_CONSOLE_STANDARD_STREAMS_H_

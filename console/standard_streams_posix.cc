@@ -14,13 +14,10 @@
 #include <iterator>
 #include <string_view>
 
+#include "console/messages.h"
 #include "console/pending_stops.h"
-#include "console/platform_streams.h"
 #include "console/standard_streams.h"
-
-const int platform::kQuotaExceeded = EDQUOT;
-
-bool platform::is_console(int descriptor) { return ::isatty(descriptor) != 0; }
+#include "console/utf8.h"
 
 namespace {
 
@@ -47,13 +44,11 @@ std::string_view codeset_in_name(std::string_view name) {
   return name.substr(0, name.find('@'));
 }
 
-}  // namespace
-
 // The locale as every C program reads it: LC_ALL, then LC_CTYPE, then LANG.
 // Where the locale named cannot be loaded (a static program on a system
 // without the C library's locale data, a locale that is not installed), its
 // name says what the terminal shows.
-bool platform::terminal_shows_utf8() {
+bool locale_shows_utf8() {
   if (std::setlocale(LC_CTYPE, "") != nullptr) {
     return names_utf8(::nl_langinfo(CODESET));
   }
@@ -66,38 +61,73 @@ bool platform::terminal_shows_utf8() {
   return false;
 }
 
-// Ctrl-D ends a terminal's input without a line end.
-bool platform::end_of_input_ends_the_line() { return false; }
-
-long long platform::read_some(char* buffer, std::size_t size) {
-  return ::read(kInput, buffer, size);
-}
-
-long long platform::write_some(int descriptor, const char* bytes,
-                               std::size_t size) {
-  return ::write(descriptor, bytes, size);
-}
-
-// A call interrupted by a signal is made again. So is one on a stream left
-// non-blocking by whoever started the program, once the stream is ready:
-// such a stream has not ended. select(), not poll(): macOS's poll() does not
-// wait on terminals.
-bool platform::wait_to_retry(int descriptor) {
+// After a call on `descriptor` failed: true when it may be made again, once
+// the stream is ready where whoever started the program left it
+// non-blocking, as such a stream has not ended. select(), not poll():
+// macOS's poll() does not wait on terminals.
+bool may_retry(int descriptor) {
   if (errno == EINTR) return true;
   if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
   fd_set ready;
   FD_ZERO(&ready);
   FD_SET(descriptor, &ready);
-  fd_set* const readable = descriptor == kInput ? &ready : nullptr;
-  fd_set* const writable = descriptor == kInput ? nullptr : &ready;
+  fd_set* const readable = descriptor == kStandardInput ? &ready : nullptr;
+  fd_set* const writable = descriptor == kStandardInput ? nullptr : &ready;
   return ::select(descriptor + 1, readable, writable, nullptr, nullptr) >= 0 ||
          errno == EINTR;
 }
 
+}  // namespace
+
+bool StandardStreams::is_console(int descriptor) {
+  return ::isatty(descriptor) != 0;
+}
+
+StandardStreams::Output StandardStreams::output_to(int descriptor) {
+  const bool console = is_console(descriptor);
+  return {descriptor, console, console && locale_shows_utf8()};
+}
+
+// Ctrl-D ends a terminal's input without a line end.
+bool StandardStreams::end_of_input_ends_the_line() const { return false; }
+
+std::size_t StandardStreams::read(char* buffer, std::size_t size) {
+  for (;;) {
+    const ssize_t got = ::read(kStandardInput, buffer, size);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (!may_retry(kStandardInput)) return 0;
+  }
+}
+
+bool StandardStreams::write_to(const Output& output, std::string_view bytes) {
+  const auto write_all = [&output](std::string_view part) {
+    while (!part.empty()) {
+      const ssize_t put = ::write(output.descriptor, part.data(), part.size());
+      if (put > 0) {
+        part.remove_prefix(static_cast<std::size_t>(put));
+      } else if (put == 0 || !may_retry(output.descriptor)) {
+        if (put == 0) errno = EIO;
+        return false;
+      }
+    }
+    return true;
+  };
+  if (!output.utf8) return write_all(bytes);
+  // In whole characters, through fixed storage, as the program allocates
+  // nothing (CONTRIBUTING, speed table: UTF-8 in parts).
+  static char utf8[utf8_room(kMostAtOnce)];
+  while (!bytes.empty()) {
+    const std::size_t part = whole_characters(bytes, kMostAtOnce);
+    const char* end = to_utf8(bytes.substr(0, part), utf8);
+    if (!write_all({utf8, static_cast<std::size_t>(end - utf8)})) return false;
+    bytes.remove_prefix(part);
+  }
+  return true;
+}
+
 namespace {
 
-using platform::kInput;
-using platform::kOutput;
+constexpr int kInput = kStandardInput;
 
 // What the handlers note, for the wait's loop to act on.
 volatile std::sig_atomic_t noted_ending = 0;    // a signal that ends it
@@ -164,7 +194,9 @@ void put_the_terminal_back() {
 
 // Nothing is reported from here: the dialogue's own writes report a
 // terminal that has gone.
-void show(std::string_view bytes) { (void)write_all(kOutput, bytes); }
+void show(std::string_view bytes) {
+  (void)StandardStreams::write_to({kStandardOutput, true, false}, bytes);
+}
 
 // So that what the shell writes next (Terminated, Stopped) starts a line.
 void end_open_line() {
@@ -405,9 +437,17 @@ class SingleKeyWait {
 
 }  // namespace
 
-std::size_t platform::read_single_key(char* buffer, std::size_t size,
+std::size_t StandardStreams::read_key(char* buffer, std::size_t size,
                                       const KeyPrompt& prompt) {
-  if (!platform::is_console(kInput)) return read_standard_input(buffer, size);
-  SingleKeyWait wait(prompt);
+  if (!input_is_console_) return read(buffer, size);
+  // The prompt as the terminal shows it, made before the wait, whose fault
+  // handler only writes it.
+  static char utf8[utf8_room(kLongestMessage)];
+  std::string_view text =
+      prompt.text.substr(0, whole_characters(prompt.text, kLongestMessage));
+  if (output_.utf8) {
+    text = {utf8, static_cast<std::size_t>(to_utf8(text, utf8) - utf8)};
+  }
+  SingleKeyWait wait({text, prompt.line_open});
   return wait.read(buffer, size);
 }

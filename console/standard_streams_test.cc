@@ -8,6 +8,8 @@
 #include <csignal>
 #include <string>
 
+#include "test_support/child.h"
+#include "test_support/converted.h"
 #include "test_support/process_state.h"
 
 namespace {
@@ -32,8 +34,7 @@ void expect_in_interrupted_child(Body body, Parent parent) {
   ASSERT_EQ(pipe(to_child), 0);
   ASSERT_EQ(pipe(from_child), 0);
   ASSERT_EQ(pipe(acknowledged), 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
+  const PlainChild child([&] {
     dup2(to_child[0], 0);
     dup2(from_child[1], 1);
     close(to_child[1]);
@@ -44,15 +45,15 @@ void expect_in_interrupted_child(Body body, Parent parent) {
     action.sa_handler = acknowledge;
     sigaction(SIGALRM, &action, nullptr);
     _exit(body() ? 0 : 1);
-  }
+  });
   close(to_child[0]);
   close(from_child[1]);
   close(acknowledged[1]);
   (void)std::signal(SIGPIPE, SIG_IGN);  // a child that gave up fails the test
   const auto interrupt = [&] {
     for (int i = 0; i < 3; ++i) {
-      ASSERT_TRUE(wait_until_asleep(pid));
-      kill(pid, SIGALRM);
+      ASSERT_TRUE(wait_until_asleep(child.pid()));
+      kill(child.pid(), SIGALRM);
       char seen = 0;
       ASSERT_EQ(read(acknowledged[0], &seen, 1), 1);
     }
@@ -61,9 +62,8 @@ void expect_in_interrupted_child(Body body, Parent parent) {
   close(to_child[1]);
   close(from_child[0]);
   close(acknowledged[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::optional<int> status = child.next_change(kPatience);
+  EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
 }
 
 TEST(StandardStreams, ReadsInterruptedBySignalsAreRetried) {
@@ -80,19 +80,39 @@ TEST(StandardStreams, ReadsInterruptedBySignalsAreRetried) {
       });
 }
 
+// All that the child writes, once it has been interrupted.
+std::string everything_written(int from_child, const auto& interrupt) {
+  interrupt();
+  std::string received;
+  char buffer[65536];
+  for (ssize_t got = 0; (got = read(from_child, buffer, sizeof buffer)) > 0;) {
+    received.append(buffer, static_cast<std::size_t>(got));
+  }
+  return received;
+}
+
 TEST(StandardStreams, WritesInterruptedBySignalsAreCompleted) {
   static const std::string kLarge(1 << 20, 'k');  // far more than a pipe holds
   expect_in_interrupted_child(
       [] { return StandardStreams().write(kLarge); },
       [](int /*to_child*/, int from_child, const auto& interrupt) {
-        interrupt();
-        std::string received;
-        char buffer[65536];
-        for (ssize_t got = 0;
-             (got = read(from_child, buffer, sizeof buffer)) > 0;) {
-          received.append(buffer, static_cast<std::size_t>(got));
-        }
-        EXPECT_EQ(received, kLarge);
+        EXPECT_EQ(everything_written(from_child, interrupt), kLarge);
+      });
+}
+
+TEST(StandardStreams, WritesForAUtf8TerminalInWholeCharacters) {
+  // More than one write hands over, so that it goes in parts, one of them
+  // ending inside a character: 作 after a space.
+  static const std::string kGbk = " " + [] {
+    std::string pairs;
+    for (std::size_t i = 0; i < kMostAtOnce; ++i) pairs += "\xD7\xF7";
+    return pairs;
+  }();
+  expect_in_interrupted_child(
+      [] { return StandardStreams::write_to({1, false, true}, kGbk); },
+      [](int /*to_child*/, int from_child, const auto& interrupt) {
+        EXPECT_EQ(everything_written(from_child, interrupt),
+                  gbk_as_utf8(kGbk));
       });
 }
 

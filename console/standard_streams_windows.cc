@@ -8,8 +8,8 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <string_view>
 
-#include "console/platform_streams.h"
 #include "console/standard_streams.h"
 #include "console/utf8.h"
 
@@ -26,31 +26,33 @@ HANDLE handle_of(int descriptor) {
 // A console shows the text through its own characters, UTF-16, so that it
 // reads as Chinese whatever its code page; its code page stays as the user
 // set it. The line end is CR LF, as text mode writes it.
-long long write_to_console(int descriptor, const char* bytes,
-                           std::size_t size) {
-  static wchar_t text[kConversionPart];
-  static wchar_t shown[2 * kConversionPart];  // room for a CR before each
-  const std::size_t part = whole_characters({bytes, size}, kConversionPart);
-  const int converted =
-      MultiByteToWideChar(kGbk, 0, bytes, static_cast<int>(part), text,
-                          static_cast<int>(kConversionPart));
-  if (converted == 0) {
-    errno = EILSEQ;  // no GBK conversion on this system
-    return -1;
+bool write_to_console(int descriptor, std::string_view bytes) {
+  static wchar_t text[kMostAtOnce];
+  static wchar_t shown[2 * kMostAtOnce];  // room for a CR before each
+  while (!bytes.empty()) {
+    const std::size_t part = whole_characters(bytes, kMostAtOnce);
+    const int converted =
+        MultiByteToWideChar(kGbk, 0, bytes.data(), static_cast<int>(part), text,
+                            static_cast<int>(kMostAtOnce));
+    if (converted == 0) {
+      errno = EILSEQ;  // no GBK conversion on this system
+      return false;
+    }
+    DWORD length = 0;
+    for (int i = 0; i < converted; ++i) {
+      if (text[i] == L'\n') shown[length++] = L'\r';
+      shown[length++] = text[i];
+    }
+    DWORD written = 0;
+    if (WriteConsoleW(handle_of(descriptor), shown, length, &written,
+                      nullptr) == FALSE ||
+        written != length) {
+      errno = EIO;  // a console that can no longer be written to
+      return false;
+    }
+    bytes.remove_prefix(part);
   }
-  DWORD length = 0;
-  for (int i = 0; i < converted; ++i) {
-    if (text[i] == L'\n') shown[length++] = L'\r';
-    shown[length++] = text[i];
-  }
-  DWORD written = 0;
-  if (WriteConsoleW(handle_of(descriptor), shown, length, &written, nullptr) ==
-          FALSE ||
-      written != length) {
-    errno = EIO;  // a console that can no longer be written to
-    return -1;
-  }
-  return static_cast<long long>(part);
+  return true;
 }
 
 // The console's input mode while it waits for a key, put back also when
@@ -58,7 +60,7 @@ long long write_to_console(int descriptor, const char* bytes,
 DWORD line_mode = 0;
 
 BOOL WINAPI put_back_line_mode(DWORD /*event*/) {
-  SetConsoleMode(handle_of(platform::kInput), line_mode);
+  SetConsoleMode(handle_of(kStandardInput), line_mode);
   return FALSE;  // and let Windows end the program as it would
 }
 
@@ -81,32 +83,44 @@ bool is_modifier(WORD key) {
 
 }  // namespace
 
-const int platform::kQuotaExceeded = 0;  // no errno says so here
-
-bool platform::is_console(int descriptor) {
+bool StandardStreams::is_console(int descriptor) {
   DWORD mode = 0;
   return GetConsoleMode(handle_of(descriptor), &mode) != FALSE;
 }
 
-bool platform::terminal_shows_utf8() { return false; }
+// A console shows the texts through its own characters, with no conversion
+// to UTF-8.
+StandardStreams::Output StandardStreams::output_to(int descriptor) {
+  return {descriptor, is_console(descriptor), false};
+}
 
 // At a console, input ends on Ctrl-Z and Enter, which the console echoes.
-bool platform::end_of_input_ends_the_line() { return is_console(kInput); }
-
-long long platform::read_some(char* buffer, std::size_t size) {
-  return _read(kInput, buffer, static_cast<unsigned>(size));
+bool StandardStreams::end_of_input_ends_the_line() const {
+  return input_is_console_;
 }
 
-long long platform::write_some(int descriptor, const char* bytes,
-                               std::size_t size) {
-  // Whether standard output and standard error are consoles, asked once.
-  static const bool console[] = {false, is_console(kOutput),
-                                 is_console(kError)};
-  if (console[descriptor]) return write_to_console(descriptor, bytes, size);
-  return _write(descriptor, bytes, static_cast<unsigned>(size));
+std::size_t StandardStreams::read(char* buffer, std::size_t size) {
+  for (;;) {
+    const int got = _read(kStandardInput, buffer, static_cast<unsigned>(size));
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) return 0;
+  }
 }
 
-bool platform::wait_to_retry(int /*descriptor*/) { return errno == EINTR; }
+bool StandardStreams::write_to(const Output& output, std::string_view bytes) {
+  if (output.console) return write_to_console(output.descriptor, bytes);
+  while (!bytes.empty()) {
+    const int put = _write(output.descriptor, bytes.data(),
+                           static_cast<unsigned>(bytes.size()));
+    if (put > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(put));
+    } else if (put == 0 || errno != EINTR) {
+      if (put == 0) errno = EIO;
+      return false;
+    }
+  }
+  return true;
+}
 
 // At a console, the first key that goes down, whether or not it types a
 // character (an arrow, F5 and Page Down count), but not Shift, Ctrl, Alt or a
@@ -114,12 +128,10 @@ bool platform::wait_to_retry(int /*descriptor*/) { return errno == EINTR; }
 // would wait for Enter. Ctrl-C is a key like any other here. A file or a
 // pipe is read as any other input. Nothing stops the program here, so the
 // prompt is never shown again.
-std::size_t platform::read_single_key(char* buffer, std::size_t size,
+std::size_t StandardStreams::read_key(char* buffer, std::size_t size,
                                       const KeyPrompt& /*prompt*/) {
-  auto* const input = handle_of(kInput);
-  if (GetConsoleMode(input, &line_mode) == FALSE) {
-    return read_standard_input(buffer, size);
-  }
+  auto* const input = handle_of(kStandardInput);
+  if (GetConsoleMode(input, &line_mode) == FALSE) return read(buffer, size);
   SetConsoleCtrlHandler(put_back_line_mode, TRUE);
   SetConsoleMode(input,
                  line_mode & ~static_cast<DWORD>(ENABLE_PROCESSED_INPUT));

@@ -13,6 +13,10 @@ struct KeyPrompt {
   bool line_open = false;
 };
 
+/// The most that the dialogue asks one read for and hands one write: the
+/// room of each of its buffers, and of a console's conversions.
+inline constexpr std::size_t kMostAtOnce = std::size_t{64} * 1024;
+
 /// The two byte streams a dialogue runs over: the process's standard streams,
 /// or memory in tests. The dialogue buffers both sides, so these are called
 /// once per buffer, never per character.

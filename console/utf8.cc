@@ -24,14 +24,11 @@ char32_t unicode_of(std::uint16_t gbk) {
                                                              : kReplacement;
 }
 
-// Three bytes, as every character of the table and the replacement take.
 char* append_utf8(char32_t c, char* out) {
-  *out++ = static_cast<char>(0xE0 | (c >> 12));
-  *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  *out++ = static_cast<char>(0x80 | (c & 0x3F));
-  return out;
+  const auto bytes = three_bytes_of(c);
+  return std::copy(bytes.begin(), bytes.end(), out);
 }
-static_assert(kReplacement >= 0x800 && kReplacement <= 0xFFFF);
+static_assert(takes_three_bytes(kReplacement));
 
 bool is_lead(char byte) { return static_cast<unsigned char>(byte) >= 0x80; }
 

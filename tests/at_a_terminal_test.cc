@@ -221,10 +221,18 @@ std::vector<int> ending_signals() {
       SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE,   SIGALRM, SIGTERM,
       SIGXCPU, SIGXFSZ, SIGPROF, SIGSYS,  SIGVTALRM,
   };
-#ifdef __linux__
-  for (const int linux_only : {SIGIO, SIGPWR, SIGSTKFLT}) {
-    signals.push_back(linux_only);
-  }
+  // Those that some systems alone have.
+#ifdef SIGPOLL
+  signals.push_back(SIGPOLL);
+#endif
+#ifdef SIGEMT
+  signals.push_back(SIGEMT);
+#endif
+#ifdef SIGPWR
+  signals.push_back(SIGPWR);
+#endif
+#ifdef SIGSTKFLT
+  signals.push_back(SIGSTKFLT);
 #endif
 #ifdef SIGRTMIN
   for (int real_time = SIGRTMIN; real_time <= SIGRTMAX; ++real_time) {

@@ -101,8 +101,9 @@ void JobControlShell::run(int terminal, int commands, int reports,
     int status = 0;
     if (waitpid(job, &status, WNOHANG | (watches_stops ? WUNTRACED : 0)) ==
         job) {
-      if (write(reports, &status, sizeof status) < 0) _exit(1);
+      // Taken back first, so that what the test does next finds it taken.
       tcsetpgrp(terminal, getpgrp());
+      if (write(reports, &status, sizeof status) < 0) _exit(1);
     }
     char command = 0;
     const ssize_t got = read(commands, &command, 1);

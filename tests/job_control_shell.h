@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "tests/child.h"
+#include "test_support/child.h"
 
 /// Stands in for an interactive shell with job control, such as bash, for
 /// the tests that run the program at a terminal. In a child process it leads

@@ -1,11 +1,16 @@
-#ifndef XORCALC_TESTS_CHILD_H_
-#define XORCALC_TESTS_CHILD_H_
+#ifndef XORCALC_TEST_SUPPORT_CHILD_H_
+#define XORCALC_TEST_SUPPORT_CHILD_H_
 
 #include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <optional>
+
+#include "test_support/patience.h"
 
 /// A process that a test started, as the test follows it: its ID and each
 /// change of its state.
@@ -25,19 +30,39 @@ class Child {
 /// program there.
 class PlainChild final : public Child {
  public:
-  explicit PlainChild(const std::function<void()>& start);
+  explicit PlainChild(const std::function<void()>& start) : pid_(fork()) {
+    if (pid_ == 0) {
+      start();
+      _exit(127);
+    }
+  }
   /// Ends the process, if it still runs, and reaps it.
-  ~PlainChild() override;
+  ~PlainChild() override {
+    if (ended_) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
   PlainChild(const PlainChild&) = delete;
   PlainChild& operator=(const PlainChild&) = delete;
 
   pid_t pid() const override { return pid_; }
   std::optional<int> next_change(
-      std::chrono::milliseconds patience) const override;
+      std::chrono::milliseconds patience) const override {
+    int status = 0;
+    if (!eventually(
+            [&] {
+              return waitpid(pid_, &status, WNOHANG | WUNTRACED) == pid_;
+            },
+            patience)) {
+      return std::nullopt;
+    }
+    ended_ = !WIFSTOPPED(status);
+    return status;
+  }
 
  private:
   pid_t pid_ = -1;
   mutable bool ended_ = false;
 };
 
-#endif  // XORCALC_TESTS_CHILD_H_
+#endif  // XORCALC_TEST_SUPPORT_CHILD_H_
