@@ -7,7 +7,7 @@
 namespace {
 
 // Digit values and white space by byte: one look-up per byte instead of
-// range comparisons makes the benchmark's batch 2.2 times as fast.
+// range comparisons (CONTRIBUTING, tricks: the digit table).
 constexpr int kNotADigit = -1;
 
 template <unsigned Base>

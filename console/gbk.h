@@ -99,10 +99,9 @@ constexpr std::array<char, 3> three_bytes_of(char32_t c) {
           static_cast<char>(0x80 | (c & 0x3F))};
 }
 
-/// kCharacters in Unicode order, for the conversion's binary search. A
-/// search through the whole table for each character costs the usage text
-/// some 300,000 of GCC's constant-evaluation operations, more than the
-/// 100,000 steps MSVC allows one constant by default; this costs a third.
+/// kCharacters in Unicode order, for the conversion's binary search, which
+/// keeps the longest text's evaluation at compile time within what MSVC
+/// allows one constant.
 inline constexpr auto kCharactersByUnicode = [] {
   std::array<Character, std::size(kCharacters)> sorted{};
   std::copy(std::begin(kCharacters), std::end(kCharacters), sorted.begin());
@@ -115,9 +114,8 @@ inline constexpr auto kCharactersByUnicode = [] {
 
 /// A text written in UTF-8 in the source, held as the exact GBK bytes that
 /// the program writes. Declared constexpr, it is converted at compile time,
-/// so that a character that kCharacters lacks does not compile. (Constexpr,
-/// not consteval: clang 14 takes a consteval constructor's calls on its
-/// members for calls that are no constant expressions.)
+/// so that a character that kCharacters lacks does not compile; constexpr,
+/// as clang 14 rejects the consteval form.
 template <std::size_t N>
 class GbkText {
  public:

@@ -87,11 +87,10 @@ inline constexpr GbkText kErrorNumber = u8"错误码 ";
 
 /// A message that shows k, split where k goes. It is made at compile time,
 /// so naming a message without a value mark here does not compile, and no
-/// write searches for the mark (a search per write makes the benchmark's
-/// batch 1.45 times as slow). A message converts to it only where it is
-/// named as an argument, as a format string converts for std::format: the
-/// form of consteval conversion that MSVC is known to take, unlike its use
-/// in aggregate members.
+/// write searches for the mark (CONTRIBUTING, tricks: k's place found at
+/// compile time). A message converts to it only where it is named as an
+/// argument, as a format string converts for std::format, the form that
+/// MSVC takes.
 struct LineWithK {
   // NOLINTNEXTLINE(google-explicit-constructor): a message converts to it
   consteval LineWithK(Message message)

@@ -109,10 +109,11 @@ TEST(StandardStreams, WritesForAUtf8TerminalInWholeCharacters) {
     return pairs;
   }();
   expect_in_interrupted_child(
-      [] { return StandardStreams::write_to({1, false, true}, kGbk); },
+      [] {
+        return StandardStreams::write_to({1, false, true}, kGbk);
+      },
       [](int /*to_child*/, int from_child, const auto& interrupt) {
-        EXPECT_EQ(everything_written(from_child, interrupt),
-                  gbk_as_utf8(kGbk));
+        EXPECT_EQ(everything_written(from_child, interrupt), gbk_as_utf8(kGbk));
       });
 }
 
