@@ -23,12 +23,30 @@ grep -q "^Program Headers:" <<<"$headers" ||
 ! grep -q "program interpreter" <<<"$headers" ||
   fail "the program needs a program interpreter"
 echo "passed: the program is fully static"
-# The read-me's commands, as a user types them in the download's folder.
+# The read-me's commands, as a user types them in the download's folder,
+# each once: its lines indented by four spaces.
+commands=$(sed -n 's/^    //p' "$work/$top/README.txt" | awk '!seen[$0]++')
 for command in "tar -xzf $top.tar.gz" "cd $top" "./xorcalc" \
-  "LC_ALL=C.UTF-8 ./xorcalc"; do
-  grep -qxF "    $command" "$work/$top/README.txt" ||
+  "LC_ALL=C.UTF-8 ./xorcalc" "./xorcalc --help" "man ./doc/xorcalc.1" \
+  "LC_ALL=C.UTF-8 man ./doc/xorcalc.zh_CN.1"; do
+  grep -qxF -- "$command" <<<"$commands" ||
     fail "README.txt does not say $command"
 done
-echo "passed: README.txt says how to unpack and run it"
+echo "passed: README.txt says how to unpack, run and read it"
+# And run as written, with no xorcalc on PATH, where the program runs
+# without an emulator: the manuals in the characters they are written in.
+if ((${#emulator[@]} == 0)); then
+  cp "$package" "$work/download.tar.gz"
+  mkdir "$work/download"
+  mv "$work/download.tar.gz" "$work/download/$top.tar.gz"
+  shown=$(cd "$work/download" && PATH=/usr/bin:/bin bash -e -c "$commands" \
+    </dev/null 2>&1) || fail "README.txt's commands fail: $shown"
+  for text in "XORCALC(1)" "异或计算器" "$(printf '%s' "用法" |
+    iconv -f UTF-8 -t GBK)"; do
+    grep -qF -- "$text" <<<"$shown" ||
+      fail "README.txt's commands do not show $text"
+  done
+  echo "passed: README.txt's commands run as written"
+fi
 # The emulator alone, without the cross-compiler's libraries.
 bash "$program_test" lf "${emulator[@]:0:1}" "$work/$top/xorcalc"

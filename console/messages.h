@@ -66,7 +66,7 @@ inline constexpr GbkText kUsage =
     u8"与累计值 k 做异或，每输入一个数就显示一次 k。输入零（00）或输满\n"
     u8"二十个数时，本次计算结束并显示结果；然后输入 1 退出，输入 2 重新\n"
     u8"开始。退出前，xorcalc 还会等用户再按一个键。输入结束时（终端上按\n"
-    u8"Ctrl-D，Windows 控制台上按 Ctrl-Z 再按 Enter），程序不再等待按键，\n"
+    u8"Ctrl-D，Windows 控制台上先按 Ctrl-Z 再按回车），程序不再等待按键，\n"
     u8"直接结束。\n"
     u8"\n"
     u8"选项：\n"

@@ -3,7 +3,10 @@
 # clean page: with man-db (and groff) from the unpacked tarball's doc/
 # folder, as its read-me says, and installed under zh_CN/ and man1/, each
 # without a warning, within 80 columns and with no word hyphenated; and with
-# mandoc, which macOS and the BSDs use, without a message of any level.
+# mandoc, which macOS and the BSDs use, without a message of any level. The
+# Chinese page also at 60 and 100 columns, and with mandoc at 80, each line
+# within its width, with no line that ends in an opening mark or starts
+# with a closing one, and no space after a full stop.
 #
 # Usage: man_pages_test.sh SOURCE_FOLDER VERSION
 set -euo pipefail
@@ -42,9 +45,30 @@ for language in en zh_CN; do
     echo "checked: man -l $name"
   done
 
-  mandoc -T lint "$work/doc/$tarball_name" > "$work/lint" 2>&1 || true
+  # mandoc counts a Chinese character in a line as its escape, \[u4E00],
+  # and so finds Chinese lines with a space longer than 80 bytes.
+  mandoc -T lint "$work/doc/$tarball_name" 2>&1 |
+    grep -v 'STYLE: input text line longer than 80 bytes: .*\\\[u[4-9]' \
+      > "$work/lint" || true
   [[ ! -s $work/lint ]] || fail "mandoc reports: $(cat "$work/lint")"
   echo "checked: mandoc -T lint doc/$tarball_name"
+done
+
+# The Chinese page's lines as each renderer breaks them.
+page=$work/share/man/zh_CN/man1/xorcalc.1
+for renderer in "man 60" "man 80" "man 100" "mandoc 80"; do
+  read -r program columns <<<"$renderer"
+  if [[ $program == man ]]; then
+    MANWIDTH=$columns man -l "$page" > "$work/shown" 2>/dev/null
+  else
+    mandoc -T utf8 -O width="$columns" "$page" | sed 's/.\x08//g' > "$work/shown"
+  fi
+  [[ -s $work/shown ]] || fail "$renderer shows nothing"
+  width=$(wc -L < "$work/shown")
+  ((width <= columns)) || fail "$renderer: a line $width columns wide"
+  ! grep -nE '[（“《「]$|^ *[）”》」，。、；：！？]|。 +[^ ]' "$work/shown" ||
+    fail "$renderer: a mark where no line may break"
+  echo "checked: the Chinese page's lines, $renderer"
 done
 
 if ((failures > 0)); then

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Holds the sample session of the READMEs and the man pages against what the
-# program writes for that input: the typed input as the terminal echoes it,
-# the texts in UTF-8, as a UTF-8 terminal shows them.
+# program writes for that input, as the README makes it: the typed input as
+# the terminal echoes it, the texts in UTF-8, as a UTF-8 terminal shows them.
 #
 # Usage: session_test.sh SOURCE_FOLDER COMMAND...
 set -euo pipefail
@@ -10,7 +10,14 @@ shift
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-printf '12 34 00\n1\n\n' | "$@" | tr -d '\r' | iconv -f GBK -t UTF-8 |
+# The input, made by the very line that the README gives for entries.txt.
+make_entries=$(sed -n -E 's/^ +(printf .* > entries\.txt)$/\1/p' README.md)
+if [[ -z $make_entries ]]; then
+  echo "FAILED: README.md makes no entries.txt"
+  exit 1
+fi
+(cd "$work" && eval "$make_entries")
+"$@" < "$work/entries.txt" | tr -d '\r' | iconv -f GBK -t UTF-8 |
   perl -0pe 's/^input：/input：12 34 00\n/m; s/^选择：(?=谢谢)/选择：1\n/m' \
     > "$work/expected"
 echo >> "$work/expected"
