@@ -93,9 +93,19 @@ function(xorcalc_add_gtest target)
 endfunction()
 
 # Registers a test written in bash: `script` with its arguments.
+# The catalogue's texts for the shell tests, written by a test of its own,
+# under the emulator where there is one.
+add_executable(xorcalc_texts ${PROJECT_SOURCE_DIR}/tests/texts.cc)
+target_include_directories(xorcalc_texts PRIVATE ${PROJECT_SOURCE_DIR})
+xorcalc_add_test(texts xorcalc_texts ${PROJECT_BINARY_DIR}/texts.sh)
+set_tests_properties(texts PROPERTIES FIXTURES_SETUP texts)
+
 function(xorcalc_add_bash_test name script)
   if(BASH)
     xorcalc_add_test(${name} ${BASH} ${script} ${ARGN})
+    set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED texts)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+      XORCALC_TEXTS=${PROJECT_BINARY_DIR}/texts.sh)
   endif()
 endfunction()
 

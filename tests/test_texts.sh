@@ -1,34 +1,15 @@
 # shellcheck shell=bash disable=SC2034  # for the tests that source this
 # The dialogue's texts as the GBK bytes the program must write, in printf's
-# %b escapes with \n for a line end: each as the catalogue spells it in UTF-8
-# (console/messages.h), made GBK by iconv; and the comparison that the tests
-# sourcing this report with.
+# %b escapes with \n for a line end, as the texts test took them from the
+# catalogue (XORCALC_TEXTS, which CTest sets); and the comparison that the
+# tests sourcing this report with.
 
-catalogue=$(dirname "${BASH_SOURCE[0]}")/../console/messages.h
-
-# The text that the catalogue names $1, whose literal may run over lines.
-text_of() {
-  local utf8
-  utf8=$(awk -v name="GbkText $1 =" 'index($0, name) { on = 1 }
-      on { print } on && /;$/ { exit }' "$catalogue" |
-    sed -n 's/.*u8"\(.*\)";\{0,1\}$/\1/p' | tr -d '\n')
-  if [[ -z $utf8 ]]; then
-    echo "FAILED: the catalogue has no text $1" >&2
-    exit 1
-  fi
-  printf '%b' "$utf8" | iconv -f UTF-8 -t GBK | od -An -v -tx1 |
-    tr -s ' \n' '  ' |
-    sed -e 's/ $//' -e 's/ 0a/\\n/g' -e 's/ \([0-9a-f][0-9a-f]\)/\\x\1/g'
-}
-
-banner=$(text_of kBanner)
-prompt=$(text_of kCalculationPrompt)
-result=$(text_of kResultLine)
-result=${result%'\x25\x78\n'}  # before k, which %x stands for
-menu=$(text_of kChoiceMenu)
-farewell=$(text_of kFarewell)
-goodbye=$(text_of kExitPrompt)
-usage=$(text_of kUsage)
+if [[ ! -r ${XORCALC_TEXTS:-} ]]; then
+  echo "FAILED: no texts from the catalogue in XORCALC_TEXTS (run the tests with ctest)" >&2
+  exit 1
+fi
+# shellcheck source=/dev/null
+source "$XORCALC_TEXTS"
 
 failures=0
 check() {  # name, expected file, actual file
