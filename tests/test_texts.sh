@@ -8,8 +8,15 @@ if [[ ! -r ${XORCALC_TEXTS:-} ]]; then
   echo "FAILED: no texts from the catalogue in XORCALC_TEXTS (run the tests with ctest)" >&2
   exit 1
 fi
+banner='' prompt='' result='' menu='' farewell='' goodbye='' usage=''
 # shellcheck source=/dev/null
 source "$XORCALC_TEXTS"
+for text in banner prompt result menu farewell goodbye usage; do
+  if [[ -z ${!text} ]]; then
+    echo "FAILED: the catalogue's texts lack $text" >&2
+    exit 1
+  fi
+done
 
 failures=0
 check() {  # name, expected file, actual file
