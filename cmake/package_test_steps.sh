@@ -1,14 +1,12 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034  # for the tests that source this
 # What the package tests (package_<format>_test.sh) share, sourced after
-# `set -euo pipefail`: a work folder that goes when they end, and the steps
+# `set -euo pipefail` with their arguments (PACKAGE_FOLDER PROGRAM_TEST
+# [EMULATOR...]): the shell tests' work folder and verdicts, and the steps
 # below. Unpacking is theirs.
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAILED: $*"
-  exit 1
-}
+# shellcheck source=test_support/shell_test.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../test_support/shell_test.sh"
+program_test=$2
+emulator=("${@:3}")
 
 # Passes when the unpacked package holds each of the files named.
 expect_files() {

@@ -7,8 +7,6 @@
 set -euo pipefail
 # shellcheck source=cmake/package_test_steps.sh
 source "$(dirname "$0")/package_test_steps.sh"
-program_test=$2
-emulator=("${@:3}")
 
 package=$(the_package "$1" tar.gz)
 tar -xzf "$package" -C "$work"

@@ -8,17 +8,17 @@
 #
 # Usage: in_step_test.sh SOURCE_FOLDER CMAKE
 set -euo pipefail
+# shellcheck source=test_support/shell_test.sh
+source "$(dirname "$0")/../test_support/shell_test.sh"
 cd "$1"
 cmake=$2
 
-failures=0
 compare() {  # what, the English lines, the Chinese lines
   if [[ $2 == "$3" ]]; then
     echo "passed: $1 are the same in both"
   else
-    echo "FAILED: $1 differ:"
+    failed "$1 differ:"
     diff <(echo "$2") <(echo "$3") || true
-    failures=$((failures + 1))
   fi
 }
 
@@ -28,8 +28,7 @@ english_code=$(code_lines README.md) ||
   { echo "FAILED: README.md has no code lines"; exit 1; }
 while IFS= read -r line; do
   if ! code_lines README.zh-CN.md | grep -qxF -- "$line"; then
-    echo "FAILED: README.zh-CN.md lacks: $line"
-    failures=$((failures + 1))
+    failed "README.zh-CN.md lacks: $line"
   fi
 done <<<"$english_code"
 echo "checked: $(wc -l <<<"$english_code") code lines of README.md"
@@ -37,7 +36,7 @@ echo "checked: $(wc -l <<<"$english_code") code lines of README.md"
 # Both READMEs send maintainers to the guide, which gives every workflow.
 for readme in README.md README.zh-CN.md; do
   grep -qF '(CONTRIBUTING.md)' "$readme" ||
-    { echo "FAILED: $readme does not link CONTRIBUTING.md"; failures=$((failures + 1)); }
+    failed "$readme does not link CONTRIBUTING.md"
 done
 if ! workflows=$("$cmake" -P cmake/workflow_presets.cmake) ||
   [[ -z $workflows ]]; then
@@ -46,7 +45,7 @@ if ! workflows=$("$cmake" -P cmake/workflow_presets.cmake) ||
 fi
 while IFS= read -r preset; do
   grep -qE "(--preset |\`)$preset\`" CONTRIBUTING.md ||
-    { echo "FAILED: CONTRIBUTING.md does not give the workflow $preset"; failures=$((failures + 1)); }
+    failed "CONTRIBUTING.md does not give the workflow $preset"
 done <<<"$workflows"
 echo "checked: the READMEs link the guide, which gives every workflow:" \
   "${workflows//$'\n'/ }"
@@ -76,4 +75,4 @@ compare "the man pages' options" "$(options "$english")" "$(options "$chinese")"
 compare "the man pages' numbers of sections" "$(grep -c '^\.SH' "$english")" \
   "$(grep -c '^\.SH' "$chinese")"
 
-exit $((failures > 0))
+finish

@@ -10,17 +10,11 @@
 #
 # Usage: man_pages_test.sh SOURCE_FOLDER VERSION
 set -euo pipefail
+# shellcheck source=test_support/shell_test.sh
+source "$(dirname "$0")/../test_support/shell_test.sh"
 source_folder=$1
 version=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 export LC_ALL=C.UTF-8 MANWIDTH=80
-
-failures=0
-fail() {
-  echo "FAILED: $*"
-  failures=$((failures + 1))
-}
 
 for language in en zh_CN; do
   source=$source_folder/doc/xorcalc.1.in
@@ -35,13 +29,13 @@ for language in en zh_CN; do
 
   for page in "$work/doc/$tarball_name" "$installed"; do
     name=${page#"$work/"}
-    man -l "$page" > "$work/shown" 2> "$work/warnings" || fail "man -l $name failed"
-    [[ -s $work/shown ]] || fail "man -l $name showed nothing"
-    [[ ! -s $work/warnings ]] || fail "man -l $name warns: $(head -3 "$work/warnings")"
+    man -l "$page" > "$work/shown" 2> "$work/warnings" || failed "man -l $name failed"
+    [[ -s $work/shown ]] || failed "man -l $name showed nothing"
+    [[ ! -s $work/warnings ]] || failed "man -l $name warns: $(head -3 "$work/warnings")"
     width=$(wc -L < "$work/shown")
-    ((width <= 80)) || fail "man -l $name is $width columns wide"
+    ((width <= 80)) || failed "man -l $name is $width columns wide"
     [[ $language == en ]] || ! grep -n '‐$' "$work/shown" ||
-      fail "man -l $name hyphenates a word"
+      failed "man -l $name hyphenates a word"
     echo "checked: man -l $name"
   done
 
@@ -50,7 +44,7 @@ for language in en zh_CN; do
   mandoc -T lint "$work/doc/$tarball_name" 2>&1 |
     grep -v 'STYLE: input text line longer than 80 bytes: .*\\\[u[4-9]' \
       > "$work/lint" || true
-  [[ ! -s $work/lint ]] || fail "mandoc reports: $(cat "$work/lint")"
+  [[ ! -s $work/lint ]] || failed "mandoc reports: $(cat "$work/lint")"
   echo "checked: mandoc -T lint doc/$tarball_name"
 done
 
@@ -63,16 +57,13 @@ for renderer in "man 60" "man 80" "man 100" "mandoc 80"; do
   else
     mandoc -T utf8 -O width="$columns" "$page" | sed 's/.\x08//g' > "$work/shown"
   fi
-  [[ -s $work/shown ]] || fail "$renderer shows nothing"
+  [[ -s $work/shown ]] || failed "$renderer shows nothing"
   width=$(wc -L < "$work/shown")
-  ((width <= columns)) || fail "$renderer: a line $width columns wide"
+  ((width <= columns)) || failed "$renderer: a line $width columns wide"
   ! grep -nE '[（“《「]$|^ *[）”》」，。、；：！？]|。 +[^ ]' "$work/shown" ||
-    fail "$renderer: a mark where no line may break"
+    failed "$renderer: a mark where no line may break"
   echo "checked: the Chinese page's lines, $renderer"
 done
 
-if ((failures > 0)); then
-  echo "$failures failed"
-  exit 1
-fi
-echo "passed: both man pages render cleanly"
+((failures > 0)) || echo "passed: both man pages render cleanly"
+finish

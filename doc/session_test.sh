@@ -5,31 +5,26 @@
 #
 # Usage: session_test.sh SOURCE_FOLDER COMMAND...
 set -euo pipefail
+# shellcheck source=test_support/shell_test.sh
+source "$(dirname "$0")/../test_support/shell_test.sh"
 cd "$1"
 shift
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # The input, made by the very line that the README gives for entries.txt.
 make_entries=$(sed -n -E 's/^ +(printf .* > entries\.txt)$/\1/p' README.md)
-if [[ -z $make_entries ]]; then
-  echo "FAILED: README.md makes no entries.txt"
-  exit 1
-fi
+[[ -n $make_entries ]] || fail "README.md makes no entries.txt"
 (cd "$work" && eval "$make_entries")
 "$@" < "$work/entries.txt" | tr -d '\r' | iconv -f GBK -t UTF-8 |
   perl -0pe 's/^input：/input：12 34 00\n/m; s/^选择：(?=谢谢)/选择：1\n/m' \
     > "$work/expected"
 echo >> "$work/expected"
 
-failures=0
 check() {  # where, the session it shows
   if cmp -s "$work/expected" <(printf '%s\n' "$2"); then
     echo "passed: the session in $1 is what the program writes"
   else
-    echo "FAILED: the session in $1 differs from what the program writes:"
+    failed "the session in $1 differs from what the program writes:"
     diff "$work/expected" <(printf '%s\n' "$2") || true
-    failures=$((failures + 1))
   fi
 }
 # The first code block after the heading, without its indent, and without
@@ -49,4 +44,4 @@ check README.md "$(markdown_session README.md '## A session')"
 check README.zh-CN.md "$(markdown_session README.zh-CN.md '## 一次会话')"
 check doc/xorcalc.1.in "$(man_session doc/xorcalc.1.in EXAMPLE)"
 check doc/xorcalc.zh_CN.1.in "$(man_session doc/xorcalc.zh_CN.1.in 示例)"
-exit $((failures > 0))
+finish

@@ -10,9 +10,8 @@ line_end=$1
 shift
 program=("$@")
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
+# shellcheck source=test_support/shell_test.sh
+source "$(dirname "$0")/../test_support/shell_test.sh"
 # shellcheck source=tests/test_texts.sh
 source "$(dirname "$0")/test_texts.sh"
 
@@ -31,8 +30,7 @@ transcript() {  # name, typed input, expected output, arguments...
   "${program[@]}" "${@:4}" < "$work/in" > "$work/out" || status=$?
   check "$1" "$work/expected" "$work/out"
   if ((status != 0)); then
-    echo "FAILED: $1 ended with status $status"
-    failures=$((failures + 1))
+    failed "$1 ended with status $status"
   fi
 }
 
@@ -54,8 +52,7 @@ if grep -qE $'^xorcalc [0-9]+\\.[0-9]+\r?$' "$work/version" &&
   (($(wc -l < "$work/version") == 1)); then
   echo "passed: --version"
 else
-  echo "FAILED: --version wrote $(od -An -c "$work/version")"
-  failures=$((failures + 1))
+  failed "--version wrote $(od -An -c "$work/version")"
 fi
 "${program[@]}" --help < /dev/null > "$work/help"
 "${program[@]}" -h < /dev/null > "$work/out"
@@ -84,9 +81,8 @@ touch "$work/go"
 if wait "$pid"; then
   echo "passed: waited for the key, then ended with status 0"
 else
-  echo "FAILED: ended with status $? (141: before the key was typed)"
-  failures=$((failures + 1))
+  failed "ended with status $? (141: before the key was typed)"
 fi
 check "nothing written after the key" "$work/expected" "$work/out"
 
-exit $((failures > 0))
+finish

@@ -18,14 +18,12 @@ for text in banner prompt result menu farewell goodbye usage; do
   fi
 done
 
-failures=0
 check() {  # name, expected file, actual file
   if cmp -s "$2" "$3"; then
     echo "passed: $1"
   else
-    echo "FAILED: $1"
+    failed "$1"
     echo "  expected: $(od -An -c "$2" | tr -s ' ' | head -c 600)"
     echo "  got:      $(od -An -c "$3" | tr -s ' ' | head -c 600)"
-    failures=$((failures + 1))
   fi
 }

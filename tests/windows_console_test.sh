@@ -6,10 +6,11 @@
 #
 # Usage: windows_console_test.sh EMULATOR... PROGRAM
 set -euo pipefail
+# shellcheck source=test_support/shell_test.sh
+source "$(dirname "$0")/../test_support/shell_test.sh"
 # shellcheck source=tests/test_texts.sh
 source "$(dirname "$0")/test_texts.sh"
 
-work=$(mktemp -d)
 # Each run gets a tmux server of its own: a server told to stop may still
 # hold its socket for a moment, and a new session there would be lost with it.
 # The sockets live in the work directory, and go with it.
@@ -74,4 +75,4 @@ for key in q Enter Up F5 PageDown; do
   typical_use_ended_by "$key"
 done
 
-exit $((failures > 0))
+finish
