@@ -191,12 +191,12 @@ bool stops_are_discarded() { return ::getsid(0) == ::getpgrp(); }
 ///
 /// read() does what the signals need between its waits. The stop signals
 /// keep their default action, blocked: once one has come, the prompt's line
-/// is ended, the terminal's settings restored, and the signal let in. The signals that
-/// end the program, and SIGCONT, are let in only while it waits, and their
-/// handlers note them: the line is ended and the settings restored before
-/// the signal ends the program, and the prompt is shown again on SIGCONT, in
-/// the foreground. A fault (SIGSEGV, SIGBUS, SIGFPE, SIGILL) cannot wait,
-/// and its handler does that itself. A signal that the process already
+/// is ended, the terminal's settings restored, and the signal let in. The
+/// signals that end the program, and SIGCONT, are let in only while it waits,
+/// and their handlers note them: the line is ended and the settings restored
+/// before the signal ends the program, and the prompt is shown again on
+/// SIGCONT, in the foreground. A fault (SIGSEGV, SIGBUS, SIGFPE, SIGILL) cannot
+/// wait, and its handler does that itself. A signal that the process already
 /// ignores or handles (a profiler's SIGPROF, a sanitizer's SIGSEGV) is left
 /// as it is.
 class SingleKeyWait {

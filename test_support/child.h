@@ -50,9 +50,7 @@ class PlainChild final : public Child {
       std::chrono::milliseconds patience) const override {
     int status = 0;
     if (!eventually(
-            [&] {
-              return waitpid(pid_, &status, WNOHANG | WUNTRACED) == pid_;
-            },
+            [&] { return waitpid(pid_, &status, WNOHANG | WUNTRACED) == pid_; },
             patience)) {
       return std::nullopt;
     }
