@@ -1,7 +1,6 @@
 # The package that `cpack` makes, in package_<format>.cmake beside this
 # file: the program's link options, the package's layout, its CPack
-# settings, the step that makes it again the same every time, and its test.
-# What they share is here and in reproducible_package.cmake.
+# settings and its test. What they share is here.
 
 set(format_file ${CMAKE_CURRENT_LIST_DIR}/package_${XORCALC_PACKAGE}.cmake)
 if(NOT EXISTS ${format_file})
@@ -11,9 +10,10 @@ if(NOT EXISTS ${format_file})
   message(FATAL_ERROR "XORCALC_PACKAGE is one of ${formats}, not ${XORCALC_PACKAGE}")
 endif()
 
-# Two builds of one commit give the same packages, bit for bit: every time
-# stamp in them is the commit's (SOURCE_DATE_EPOCH, taken from git unless the
-# environment gives it), and every mode is set, whatever the builder's umask.
+# Two builds of one commit give the same packages, bit for bit: CPack takes
+# every time stamp in them from SOURCE_DATE_EPOCH, the commit's unless the
+# environment gives it; the modes are the builder's, under the umask that
+# .ci/release-assets sets.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(source_date_epoch $ENV{SOURCE_DATE_EPOCH})
 else()
@@ -27,8 +27,6 @@ else()
 endif()
 set(cpack_options "set(ENV{SOURCE_DATE_EPOCH} ${source_date_epoch})\n")
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack-options.cmake)
-# The format's file makes the package again, once cpack has made it.
-set(CPACK_POST_BUILD_SCRIPTS ${format_file})
 
 set(CPACK_PACKAGE_NAME xorcalc)
 set(CPACK_PACKAGE_VENDOR "The xorcalc developers")

@@ -2,22 +2,6 @@
 # in /usr/bin, its man pages, copyright file and changelog as Debian lays
 # them out, clean under lintian.
 
-# Run by cpack once it has made the package (CPACK_POST_BUILD_SCRIPTS):
-# dpkg-deb builds it again from its contents, normalized.
-if(DEFINED CPACK_PACKAGE_FILES)
-  include(${CMAKE_CURRENT_LIST_DIR}/reproducible_package.cmake)
-  function(make_again package work)
-    execute_process(COMMAND dpkg-deb --raw-extract ${package} ${work}/root
-      COMMAND_ERROR_IS_FATAL ANY)
-    normalize(${work}/root)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${epoch}
-      dpkg-deb --root-owner-group -Zgzip --build ${work}/root ${package}
-      OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
-  endfunction()
-  make_each_again(make_again)
-  return()
-endif()
-
 # The system's C++ runtime, as Debian's own packages take it.
 set_target_properties(xorcalc PROPERTIES SYSTEM_CXX_RUNTIME ON)
 

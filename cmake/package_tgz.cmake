@@ -3,24 +3,6 @@
 # with the program, a read-me for whoever downloaded it, the licence, and in
 # doc/ the man pages.
 
-# Run by cpack once it has made the package (CPACK_POST_BUILD_SCRIPTS):
-# GNU tar packs its contents again, normalized, in name order.
-if(DEFINED CPACK_PACKAGE_FILES)
-  include(${CMAKE_CURRENT_LIST_DIR}/reproducible_package.cmake)
-  function(make_again package work)
-    unpack_normalized(${package} ${work})
-    file(GLOB top RELATIVE ${work} "${work}/*")
-    execute_process(
-      COMMAND tar --sort=name --owner=0 --group=0 --numeric-owner
-        --mtime=@${epoch} --format=gnu -cf - ${top}
-      COMMAND gzip -9n
-      WORKING_DIRECTORY ${work} OUTPUT_FILE ${package}
-      COMMAND_ERROR_IS_FATAL ANY)
-  endfunction()
-  make_each_again(make_again)
-  return()
-endif()
-
 if(NOT XORCALC_FULLY_STATIC)
   message(FATAL_ERROR "The tarball, for any Linux, holds the fully static program")
 endif()

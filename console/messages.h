@@ -1,6 +1,7 @@
 #ifndef XORCALC_CONSOLE_MESSAGES_H_
 #define XORCALC_CONSOLE_MESSAGES_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <string_view>
@@ -46,7 +47,7 @@ static_assert(std::size(kMessageTexts) ==
 inline constexpr std::size_t kLongestMessage = [] {
   std::size_t longest = 0;
   for (const std::string_view text : kMessageTexts) {
-    if (text.size() > longest) longest = text.size();
+    longest = std::max(longest, text.size());
   }
   return longest;
 }();
