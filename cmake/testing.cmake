@@ -2,28 +2,23 @@
 
 # GoogleTest for the unit tests; the package's test needs none.
 if(XORCALC_TESTS)
-  if(XORCALC_GTEST_SOURCE)
-    if(NOT EXISTS ${XORCALC_GTEST_SOURCE}/CMakeLists.txt)
-      message(FATAL_ERROR "XORCALC_GTEST_SOURCE is \"${XORCALC_GTEST_SOURCE}\", "
-        "which holds no GoogleTest sources. Install them (Debian and Ubuntu: "
-        "googletest, in /usr/src/googletest) or set XORCALC_GTEST_SOURCE to a "
-        "copy of GoogleTest's source tree.")
-    endif()
-    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-    # Without link-time optimisation, which GoogleTest's CMake does not take.
-    block()
-      set(CMAKE_INTERPROCEDURAL_OPTIMIZATION_RELEASE OFF)
-      add_subdirectory(${XORCALC_GTEST_SOURCE} googletest EXCLUDE_FROM_ALL)
-    endblock()
-    if(NOT TARGET GTest::gtest_main)
-      add_library(GTest::gtest_main ALIAS gtest_main)
-    endif()
-  else()
-    find_package(GTest QUIET)
-    if(NOT GTest_FOUND)
-      message(FATAL_ERROR "The tests need GoogleTest: libgtest-dev, or Homebrew's googletest")
-    endif()
+  # The system's GoogleTest where it has one (Debian's, Homebrew's), else
+  # this release, fetched, or the sources that FETCHCONTENT_SOURCE_DIR_-
+  # GOOGLETEST names (a cross build's). Built without link-time
+  # optimisation, which GoogleTest's CMake does not take.
+  include(FetchContent)
+  FetchContent_Declare(googletest
+    URL https://github.com/google/googletest/archive/refs/tags/v1.15.2.tar.gz
+    URL_HASH SHA256=7b42b4d6ed48810c5362c265a17faebe90dc2373c885e5216439d37927f02926
+    FIND_PACKAGE_ARGS NAMES GTest)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  block()
+    set(CMAKE_INTERPROCEDURAL_OPTIMIZATION_RELEASE OFF)
+    FetchContent_MakeAvailable(googletest)
+  endblock()
+  if(NOT TARGET GTest::gtest_main)
+    add_library(GTest::gtest_main ALIAS gtest_main)
   endif()
   include(GoogleTest)
 endif()
