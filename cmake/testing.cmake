@@ -58,32 +58,27 @@ if(XORCALC_EMULATOR STREQUAL "wine")
     ENVIRONMENT "${wine_environment}")
 endif()
 
-# How GoogleTest marks a test that skipped itself, which ctest then reports
-# as skipped rather than passed.
-set(XORCALC_GTEST_SKIPPED "\\[  SKIPPED \\]")
-
-# Every test gets a time limit, so that a hang fails in a minute, with the
-# test's name, rather than stalling the whole run.
-set(XORCALC_TEST_TIMEOUT 60)
-
-# Registers a test, giving a cross build's tests their emulator's set-up.
+# Registers a test, giving a cross build's tests their emulator's set-up. The
+# test presets give every test its time limit.
 function(xorcalc_add_test name)
   add_test(NAME ${name} COMMAND ${ARGN})
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${XORCALC_TEST_TIMEOUT})
   if(XORCALC_EMULATOR STREQUAL "wine")
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine
       ENVIRONMENT "${wine_environment}")
   endif()
 endfunction()
 
-# Registers a GoogleTest program: each case on its own natively, the whole
-# program as one test where it runs under an emulator.
+# Registers a GoogleTest program: each case on its own natively, as
+# gtest_discover_tests does, which reports a case that skipped itself as
+# skipped; the whole program as one test where it runs under an emulator,
+# reported as skipped where a case skipped itself.
 function(xorcalc_add_gtest target)
   if(CMAKE_CROSSCOMPILING)
     xorcalc_add_test(${target} ${target})
+    set_tests_properties(${target} PROPERTIES
+      SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
   else()
-    gtest_discover_tests(${target} PROPERTIES TIMEOUT ${XORCALC_TEST_TIMEOUT}
-      SKIP_REGULAR_EXPRESSION "${XORCALC_GTEST_SKIPPED}")
+    gtest_discover_tests(${target})
   endif()
 endfunction()
 
