@@ -42,14 +42,14 @@ class Dialogue {
   /// Reads the next character exactly as it comes, white space included.
   bool read_character(char& target);
   /// Reads the closing key as read_character does. With nothing typed ahead,
-  /// a console hands over a single keypress, under the last prompt written.
+  /// a console returns a single keypress, under the last prompt written.
   bool read_key(char& target);
   /// Discards input up to and including the next line feed; at a console,
-  /// no further than what it has handed over.
+  /// no further than what it has returned.
   void drop_pending_line();
 
   /// The room of each direction's buffer: the most that one read asks for,
-  /// and that one write hands over.
+  /// and that one write takes.
   static constexpr std::size_t kBufferSize = kMostAtOnce;
 
   /// Ends the dialogue: writes what is pending and, on a console, ends the

@@ -30,10 +30,11 @@ bool write_to_console(int descriptor, std::string_view bytes) {
   static wchar_t text[kMostAtOnce];
   static wchar_t shown[2 * kMostAtOnce];  // room for a CR before each
   while (!bytes.empty()) {
-    const std::size_t part = whole_characters(bytes, kMostAtOnce);
+    const std::string_view part =
+        bytes.substr(0, whole_characters(bytes, kMostAtOnce));
     const int converted =
-        MultiByteToWideChar(kGbk, 0, bytes.data(), static_cast<int>(part), text,
-                            static_cast<int>(kMostAtOnce));
+        MultiByteToWideChar(kGbk, 0, part.data(), static_cast<int>(part.size()),
+                            text, static_cast<int>(kMostAtOnce));
     if (converted == 0) {
       errno = EILSEQ;  // no GBK conversion on this system
       return false;
@@ -50,16 +51,16 @@ bool write_to_console(int descriptor, std::string_view bytes) {
       errno = EIO;  // a console that can no longer be written to
       return false;
     }
-    bytes.remove_prefix(part);
+    bytes.remove_prefix(part.size());
   }
   return true;
 }
 
-// The console's input mode while it waits for a key, put back also when
+// The console's input mode while it waits for a key, restored also when
 // Ctrl-Break or closing the window ends the program then.
 DWORD line_mode = 0;
 
-BOOL WINAPI put_back_line_mode(DWORD /*event*/) {
+BOOL WINAPI restore_line_mode(DWORD /*event*/) {
   SetConsoleMode(handle_of(kStandardInput), line_mode);
   return FALSE;  // and let Windows end the program as it would
 }
@@ -132,7 +133,7 @@ std::size_t StandardStreams::read_key(char* buffer, std::size_t size,
                                       const KeyPrompt& /*prompt*/) {
   auto* const input = handle_of(kStandardInput);
   if (GetConsoleMode(input, &line_mode) == FALSE) return read(buffer, size);
-  SetConsoleCtrlHandler(put_back_line_mode, TRUE);
+  SetConsoleCtrlHandler(restore_line_mode, TRUE);
   SetConsoleMode(input,
                  line_mode & ~static_cast<DWORD>(ENABLE_PROCESSED_INPUT));
   std::size_t got = 0;
@@ -152,6 +153,6 @@ std::size_t StandardStreams::read_key(char* buffer, std::size_t size,
     got = 1;
   }
   SetConsoleMode(input, line_mode);
-  SetConsoleCtrlHandler(put_back_line_mode, FALSE);
+  SetConsoleCtrlHandler(restore_line_mode, FALSE);
   return got;
 }

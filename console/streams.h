@@ -41,7 +41,7 @@ class Streams {
   virtual bool output_is_console() const = 0;
 
   /// True when input comes from a console, where a person types it as the
-  /// dialogue goes, and which echoes what it hands over in line mode.
+  /// dialogue goes, and which echoes what it returns in line mode.
   virtual bool input_is_console() const = 0;
 
   /// True when the console has ended the prompt's line by the time input
