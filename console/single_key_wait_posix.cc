@@ -107,7 +107,7 @@ static void note(int signal) {
   }
 }
 
-// A fault cannot wait for the loop, so this puts the terminal back itself;
+// A fault cannot wait for the loop, so this restores the terminal itself;
 // the signal then ends the program.
 static void restore_and_end(int signal) {
   end_open_line();
@@ -162,16 +162,20 @@ Kind kind_of(int signal) {
 }
 
 /// Sorts the signals by what the wait does with them, and keeps what each
-/// did before: one that no longer has its default action is left as it is.
+/// did before: one that no longer has its default action is left as it is,
+/// and so is a stop that the process blocks, which could not be let in.
 /// Returns the stops.
 sigset_t sort_signals() {
+  sigset_t blocked;
+  ::sigprocmask(SIG_BLOCK, nullptr, &blocked);
   sigset_t stops;
   sigemptyset(&stops);
   for (int signal = 1; signal < NSIG; ++signal) {
     kinds[signal] = kind_of(signal);
     if (kinds[signal] == Kind::left ||
         ::sigaction(signal, nullptr, &previous_actions[signal]) != 0 ||
-        previous_actions[signal].sa_handler != SIG_DFL) {
+        previous_actions[signal].sa_handler != SIG_DFL ||
+        (kinds[signal] == Kind::stop && sigismember(&blocked, signal) == 1)) {
       kinds[signal] = Kind::left;
     } else if (kinds[signal] == Kind::stop) {
       sigaddset(&stops, signal);

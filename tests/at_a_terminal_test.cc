@@ -314,6 +314,7 @@ TEST(ProgramAtATerminal, LeavesSignalsAsTheyWereIgnoredBlockedOrHandled) {
       {"SIGHUP ignored", {.ignored_signal = SIGHUP}, SIGHUP},
       {"SIGINT blocked", {.blocked_signal = SIGINT}, SIGINT},
       {"SIGTERM blocked", {.blocked_signal = SIGTERM}, SIGTERM},
+      {"SIGTSTP blocked", {.blocked_signal = SIGTSTP}, SIGTSTP},
 #ifdef __linux__  // LD_PRELOAD
       {"SIGPROF handled", {.preloaded = XORCALC_PROFILER}, SIGPROF},
 #endif
