@@ -2,9 +2,9 @@
 
 # GoogleTest for the unit tests; the package's test needs none.
 if(XORCALC_TESTS)
-  # The system's GoogleTest where it has one (Debian's, Homebrew's), else
-  # this release, fetched, or the sources that FETCHCONTENT_SOURCE_DIR_-
-  # GOOGLETEST names (a cross build's). Built without link-time
+  # The system's GoogleTest where it has one (Debian's, Homebrew's); else
+  # this release, fetched, or the sources that a cross build names in
+  # FETCHCONTENT_SOURCE_DIR_GOOGLETEST. Built without link-time
   # optimisation, which GoogleTest's CMake does not take.
   include(FetchContent)
   FetchContent_Declare(googletest
@@ -82,7 +82,6 @@ function(xorcalc_add_gtest target)
   endif()
 endfunction()
 
-# Registers a test written in bash: `script` with its arguments.
 # The catalogue's texts for the shell tests, written by a test of its own,
 # under the emulator where there is one.
 add_executable(xorcalc_texts ${PROJECT_SOURCE_DIR}/tests/texts.cc)
@@ -90,6 +89,8 @@ target_include_directories(xorcalc_texts PRIVATE ${PROJECT_SOURCE_DIR})
 xorcalc_add_test(texts xorcalc_texts ${PROJECT_BINARY_DIR}/texts.sh)
 set_tests_properties(texts PROPERTIES FIXTURES_SETUP texts)
 
+# Registers a test written in bash: `script` with its arguments, and the
+# texts.
 function(xorcalc_add_bash_test name script)
   if(BASH)
     xorcalc_add_test(${name} ${BASH} ${script} ${ARGN})
