@@ -34,9 +34,8 @@ echo "passed: README.txt says how to unpack, run and read it"
 # And run as written, with no xorcalc on PATH, where the program runs
 # without an emulator: the manuals in the characters they are written in.
 if ((${#emulator[@]} == 0)); then
-  cp "$package" "$work/download.tar.gz"
   mkdir "$work/download"
-  mv "$work/download.tar.gz" "$work/download/$top.tar.gz"
+  cp "$package" "$work/download/$top.tar.gz"
   shown=$(cd "$work/download" && PATH=/usr/bin:/bin bash -e -c "$commands" \
     </dev/null 2>&1) || fail "README.txt's commands fail: $shown"
   for text in "XORCALC(1)" "异或计算器" "$(printf '%s' "用法" |

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <climits>
 #include <iterator>
+#include <limits>
 
 #include "console/messages.h"
 
@@ -35,8 +35,8 @@ constexpr Cause kCauses[] = {
 
 // The line's room: its start, the longest cause or an error's number, and
 // the line end.
-constexpr std::size_t kLongestNumber = 11;  // -2147483648
-static_assert(sizeof(int) * CHAR_BIT == 32);
+// A sign and every digit of the longest int.
+constexpr std::size_t kLongestNumber = std::numeric_limits<int>::digits10 + 2;
 constexpr std::size_t kErrorLineRoom = [] {
   std::size_t cause = kErrorNumber.gbk().size() + kLongestNumber;
   for (const Cause& c : kCauses) cause = std::max(cause, c.text.size());

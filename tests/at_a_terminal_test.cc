@@ -65,24 +65,37 @@ TEST(ProgramAtATerminal, EndsALineThatTheUserLeftOpenBeforeTheNextText) {
   struct Case {
     const char* name;
     std::vector<Step> steps;
+    Over over = Over::echoing_terminal;
+    Start::Typed typed = Start::Typed::lines;
   };
+  const std::string result = with_k(Message::result_line, "0");
   const std::string menu = text(Message::choice_menu);
   const std::string exit_prompt = text(Message::exit_prompt);
+  const std::string goodbye = text(Message::farewell) + exit_prompt;
   const Case cases[] = {
       {"the up arrow and Enter at the entry prompt",
-       {{"\x1b[A\n", "^[[A\n" + with_k(Message::result_line, "0") + menu +
-                         "\n" + exit_prompt}}},
+       {{"\x1b[A\n", "^[[A\n" + result + menu + "\n" + exit_prompt}}},
       {"a typo among the entries",
        {{"12 zz\n", "12 zz\n" + with_k(Message::running_line, "12") +
                         with_k(Message::result_line, "12") + menu + "\n" +
                         exit_prompt}}},
       {"an answer handed over with Ctrl-D",
-       {{"0\n", "0\n" + with_k(Message::result_line, "0") + menu},
-        {"1 \x04", "1 \n" + text(Message::farewell) + exit_prompt}}},
+       {{"0\n", "0\n" + result + menu}, {"1 \x04", "1 \n" + goodbye}}},
+      // As `stty -icanon` and `stty raw` leave it, where the terminal hands
+      // over keys as they are typed: what follows the answer on its line is
+      // dropped, and the next key typed ends the program.
+      {"-icanon, an answer and a space",
+       {{"0 ", "0 \n" + result + menu}, {"1 ", "1 \n" + goodbye}},
+       Over::echoing_terminal,
+       Start::Typed::keys},
+      {"raw, where Enter is CR",
+       {{"0\r", "\n" + result + menu}, {"1\r", "\n" + goodbye}},
+       Over::terminal,
+       Start::Typed::raw_keys},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Program program(Over::echoing_terminal);
+    Program program(c.over, {.typed = c.typed});
     EXPECT_EQ(program.screen(kOpening.size()), kOpening);
     for (const Step& step : c.steps) {
       program.type(step.typed);
@@ -127,47 +140,6 @@ TEST(ProgramAtATerminal, EndsOnASingleKeyAtTheExitPromptWithoutEchoingIt) {
     Program program(Over::echoing_terminal);
     reach_the_exit_prompt(program);
     expect_ended_by(program, key);
-    if (testing::Test::HasFailure()) return;
-  }
-}
-
-TEST(ProgramAtATerminal, EndsOnASingleKeyWhereTheTerminalHandsOverKeys) {
-  // As `stty -icanon` and `stty raw` leave it: what follows the answer on
-  // its line is dropped, and the next key typed ends the program.
-  struct Step {
-    std::string typed;
-    std::string shown;
-  };
-  struct Case {
-    const char* name;
-    Over over;
-    Start::Typed typed;
-    std::vector<Step> steps;
-  };
-  const std::string result = with_k(Message::result_line, "0");
-  const std::string menu = text(Message::choice_menu);
-  const std::string goodbye =
-      text(Message::farewell) + text(Message::exit_prompt);
-  const Case cases[] = {
-      {"-icanon, an answer and a space",
-       Over::echoing_terminal,
-       Start::Typed::keys,
-       {{"0 ", "0 \n" + result + menu}, {"1 ", "1 \n" + goodbye}}},
-      {"raw, where Enter is CR",
-       Over::terminal,
-       Start::Typed::raw_keys,
-       {{"0\r", "\n" + result + menu}, {"1\r", "\n" + goodbye}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Program program(c.over, {.typed = c.typed});
-    EXPECT_EQ(program.screen(kOpening.size()), kOpening);
-    for (const Step& step : c.steps) {
-      program.type(step.typed);
-      EXPECT_EQ(program.screen(step.shown.size()), step.shown);
-    }
-    EXPECT_TRUE(program.waiting());
-    expect_ended_by(program, "q");
     if (testing::Test::HasFailure()) return;
   }
 }

@@ -77,6 +77,17 @@ TEST(ProgramAsAJob, PutsTheTerminalBackWhileStoppedAndWaitsOnOnceContinued) {
   }
 }
 
+// Sends `first`, then `second` `apart` later, as a script or a supervisor
+// may: waited for busily, as a sleep is coarser than that.
+void send_apart(const Program& program, int first,
+                std::chrono::microseconds apart, int second) {
+  program.send(first);
+  const auto then = std::chrono::steady_clock::now() + apart;
+  while (std::chrono::steady_clock::now() < then) {
+  }
+  program.send(second);
+}
+
 TEST(ProgramAsAJob, RunsOnWhenContinuedJustAfterAStop) {
   // As a supervisor pauses and resumes it: SIGTSTP, then SIGCONT up to
   // 200 us later, while the stop may still be under way. The program is
@@ -88,11 +99,7 @@ TEST(ProgramAsAJob, RunsOnWhenContinuedJustAfterAStop) {
     Program program(Over::echoing_terminal, {.supervised = true});
     reach_the_exit_prompt(program);
     EXPECT_TRUE(program.in_single_key_mode());
-    program.send(SIGTSTP);
-    const auto resume = std::chrono::steady_clock::now() + apart;
-    while (std::chrono::steady_clock::now() < resume) {
-    }
-    program.send(SIGCONT);
+    send_apart(program, SIGTSTP, apart, SIGCONT);
     EXPECT_EQ(program.screen(shown.size()), shown);
     expect_ended_by(program, "q");
     if (testing::Test::HasFailure()) return;
@@ -160,11 +167,7 @@ TEST(ProgramAsAJob, StopsOnceForTwoStopsInQuickSuccession) {
     Program program(Over::echoing_terminal);
     reach_the_exit_prompt(program);
     EXPECT_TRUE(program.in_single_key_mode());
-    program.send(SIGTSTP);
-    const auto second = std::chrono::steady_clock::now() + apart;
-    while (std::chrono::steady_clock::now() < second) {
-    }
-    program.send(SIGTSTP);
+    send_apart(program, SIGTSTP, apart, SIGTSTP);
     EXPECT_EQ(program.ending(), "stopped " + std::to_string(SIGTSTP));
     EXPECT_EQ(program.screen(1), "\n");
     continue_at_the_exit_prompt(program);
