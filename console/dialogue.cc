@@ -160,11 +160,11 @@ bool Dialogue::refill(Awaited awaited) {
     end_open_line();
     return false;
   }
-  const std::size_t got =
-      awaited == Awaited::key
-          ? streams_.read_key(input_, kBufferSize,
-                              {output_is_console_ ? prompt_ : "", line_open_})
-          : streams_.read(input_, kBufferSize);
+  KeyPrompt prompt{output_is_console_ ? prompt_ : "", line_open_};
+  const std::size_t got = awaited == Awaited::key
+                              ? streams_.read_key(input_, kBufferSize, prompt)
+                              : streams_.read(input_, kBufferSize);
+  line_open_ = prompt.line_open;
   if (got == 0) {
     exhausted_ = true;
     if (streams_.end_of_input_ends_the_line()) line_open_ = false;

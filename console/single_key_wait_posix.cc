@@ -1,37 +1,76 @@
 // The wait for the closing key at a terminal, on POSIX systems (Linux,
 // macOS, the BSDs): single-key mode, and what the signals need meanwhile.
+// The handlers only note a signal, which wakes the wait; its loop then asks
+// the system what has happened: whether a stop is pending, whether the
+// program holds the terminal, and with which settings.
 
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <poll.h>
+#include <sys/signalfd.h>
+#else
+#include <sys/event.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <iterator>
 #include <string_view>
 
-#include "console/pending_stops.h"
 #include "console/single_key_wait.h"
 #include "console/standard_streams.h"
 
 namespace {
 
 constexpr int kInput = kStandardInput;
+constexpr int kOutput = kStandardOutput;
 
-// What the handlers note, for the wait's loop to act on.
-volatile std::sig_atomic_t noted_ending = 0;    // a signal that ends it
-volatile std::sig_atomic_t noted_continue = 0;  // SIGCONT
+// Room for every signal's number: FreeBSD numbers its real-time signals (65
+// to 126) beyond its NSIG (32).
+constexpr int kSignalRoom = std::max(NSIG, 129);
 
-// The terminal's settings to restore and those of the wait, and the prompt
-// as the terminal shows it: the wait's, and the fault handler's.
+int last_signal() {
+#ifdef SIGRTMAX
+  return std::min(std::max(NSIG - 1, static_cast<int>(SIGRTMAX)),
+                  kSignalRoom - 1);
+#else
+  return NSIG - 1;
+#endif
+}
+
+// How often the wait looks again: nothing tells a process that the terminal
+// was taken from it (as when the shell that ran it is killed and the shell
+// above takes the terminal), nor, where the system gives no descriptor for
+// pending stops, that a stop has come.
+constexpr long kLookAgainNs = 500'000'000;
+
+// What the handlers note, to wake the wait.
+volatile std::sig_atomic_t noted_ending = 0;    // the first that ends it
+volatile std::sig_atomic_t noted_continue = 0;  // a SIGCONT came
+
+/// What the wait does with a signal.
+enum class Kind { left, noted, fault, stop };
+Kind kinds[kSignalRoom];
+// What each signal did before the wait. Static: larger than a small stack.
+struct sigaction previous_actions[kSignalRoom];
+
+// The masks, as the wait began and as it keeps them: between its sleeps the
+// signals it took over are blocked; while it sleeps only the stops are.
+sigset_t before;
+sigset_t between;
+
+// What the loop and the fault handler share: the settings to restore and
+// the wait's, whether the terminal has the wait's, set by it, and the prompt
+// as the terminal shows it.
 termios line_modes;
 termios single_key_modes;
 bool line_modes_taken = false;
-KeyPrompt shown;
-
-// What each signal did before the wait. Static: larger than a small stack.
-struct sigaction previous_actions[NSIG];
+bool holding = false;
+KeyPrompt* shown = nullptr;
 
 bool same_modes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag &&
@@ -39,60 +78,86 @@ bool same_modes(const termios& a, const termios& b) {
          std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc));
 }
 
+bool has_the_waits_modes() {
+  termios now{};
+  return ::tcgetattr(kInput, &now) == 0 && same_modes(now, single_key_modes);
+}
+
 // In the background the terminal and its settings are the foreground job's,
 // such as a shell's line editor. A terminal that is not the controlling one
-// (a new session, as setsid and su make) has no foreground to defer to.
-// Each change asks this once, just before it: the shell may still take the
-// terminal between the two calls.
+// (a new session, as setsid and su make; a session whose leader has gone)
+// has no foreground to defer to.
 bool in_the_background() {
   const pid_t foreground = ::tcgetpgrp(kInput);
   return foreground != -1 && foreground != ::getpgrp();
 }
 
-bool take_the_terminal() {
-  termios now{};
-  if (in_the_background() || ::tcgetattr(kInput, &now) != 0) return false;
-  // Taken afresh, as the user may have changed them while the program was
-  // stopped; but a shell that keeps each job's settings (zsh) gives back
-  // the wait's own.
-  if (!line_modes_taken || !same_modes(now, single_key_modes)) {
-    line_modes = now;
-    single_key_modes = now;
-    single_key_modes.c_lflag &=
-        ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-    single_key_modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
-    single_key_modes.c_cc[VMIN] = 1;
-    single_key_modes.c_cc[VTIME] = 0;
+// The system discards a stop where the process group is orphaned: where no
+// member's parent is in the session but outside the group. Asked of the
+// program's parent: outside the session as a session leader's is, and as
+// one's is whose shell has gone (the job survives it with SIGHUP ignored).
+bool stops_are_discarded() { return ::getsid(::getppid()) != ::getsid(0); }
+
+// Sets the terminal, with SIGTTOU let in where the program changes it from
+// the foreground and the signal is the wait's: should the shell have taken
+// the terminal since the wait looked, the system then stops the job rather
+// than change the settings of the shell's line editor. Otherwise SIGTTOU
+// stays blocked, so that another part's handler of it neither runs nor fails
+// the call. Retried where another part's handler of another signal
+// interrupts it. Only calls that a signal handler may make.
+bool set_modes(const termios& modes, bool from_the_foreground) {
+  sigset_t mask = between;
+  if (from_the_foreground && kinds[SIGTTOU] == Kind::stop) {
+    sigdelset(&mask, SIGTTOU);
+  } else {
+    sigaddset(&mask, SIGTTOU);
   }
-  line_modes_taken = true;
-  ::tcsetattr(kInput, TCSANOW, &single_key_modes);
-  return true;
+  sigset_t was;
+  ::sigprocmask(SIG_SETMASK, &mask, &was);
+  int result = 0;
+  do {
+    result = ::tcsetattr(kInput, TCSANOW, &modes);
+  } while (result != 0 && errno == EINTR);
+  ::sigprocmask(SIG_SETMASK, &was, nullptr);
+  return result == 0;
 }
 
-// In the background too where the terminal still has the wait's settings, as
-// bash leaves it when it takes the terminal back at once after sending a job
-// SIGHUP.
+// Puts back the settings the wait found. In the background too while the
+// terminal still has the wait's, as bash leaves it when it takes the
+// terminal back at once after sending a job SIGHUP.
 void restore_the_terminal() {
-  termios now{};
-  if (!line_modes_taken ||
-      (in_the_background() && (::tcgetattr(kInput, &now) != 0 ||
-                               !same_modes(now, single_key_modes)))) {
-    return;
+  if (!holding) return;
+  holding = false;
+  const bool foreground = !in_the_background();
+  if (foreground || has_the_waits_modes()) {
+    (void)set_modes(line_modes, foreground);
   }
-  ::tcsetattr(kInput, TCSANOW, &line_modes);
 }
 
 // Nothing is reported from here: the dialogue's own writes report a
-// terminal that has gone.
+// terminal that has gone. Only calls that a signal handler may make.
 void show(std::string_view bytes) {
-  (void)StandardStreams::write_to({kStandardOutput, true, false}, bytes);
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(kOutput, bytes.data(), bytes.size());
+    if (put > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(put));
+    } else if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // Left non-blocking by whoever started the program.
+      fd_set writable;
+      FD_ZERO(&writable);
+      FD_SET(kOutput, &writable);
+      (void)::select(kOutput + 1, nullptr, &writable, nullptr, nullptr);
+    } else if (put == 0 || errno != EINTR) {
+      return;
+    }
+  }
 }
 
 // So that what the shell writes next (Terminated, Stopped) starts a line.
 void end_open_line() {
-  if (!shown.line_open) return;
+  if (!shown->line_open) return;
   show("\n");
-  shown.line_open = false;
+  shown->line_open = false;
 }
 
 // C linkage, as a signal handler needs; static, as nothing outside this file
@@ -107,8 +172,8 @@ static void note(int signal) {
   }
 }
 
-// A fault cannot wait for the loop, so this restores the terminal itself;
-// the signal then ends the program.
+// A fault, or an abort from within, cannot wait for the loop, so this
+// restores the terminal itself; the signal then ends the program.
 static void restore_and_end(int signal) {
   end_open_line();
   restore_the_terminal();
@@ -139,16 +204,17 @@ constexpr int kEnding[] = {
 #endif
 };
 
-/// What the wait does with a signal.
-enum class Kind { left, noted, fault, stop };
-Kind kinds[NSIG];
+constexpr int kStops[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 Kind kind_of(int signal) {
-  if (signal == SIGTSTP || signal == SIGTTIN || signal == SIGTTOU) {
+  if (std::find(std::begin(kStops), std::end(kStops), signal) !=
+      std::end(kStops)) {
     return Kind::stop;
   }
+  // SIGABRT among them, as abort() raises it from within (a failed check, a
+  // std::terminate).
   if (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE ||
-      signal == SIGILL) {
+      signal == SIGILL || signal == SIGABRT) {
     return Kind::fault;
   }
   if (signal == SIGCONT || std::find(std::begin(kEnding), std::end(kEnding),
@@ -161,118 +227,88 @@ Kind kind_of(int signal) {
   return Kind::left;  // SIGCHLD, SIGWINCH and their like
 }
 
-/// Sorts the signals by what the wait does with them, and keeps what each
-/// did before: one that no longer has its default action is left as it is,
-/// and so is a stop that the process blocks, which could not be let in.
-/// Returns the stops.
-sigset_t sort_signals() {
-  sigset_t blocked;
-  ::sigprocmask(SIG_BLOCK, nullptr, &blocked);
-  sigset_t stops;
-  sigemptyset(&stops);
-  for (int signal = 1; signal < NSIG; ++signal) {
-    kinds[signal] = kind_of(signal);
-    if (kinds[signal] == Kind::left ||
-        ::sigaction(signal, nullptr, &previous_actions[signal]) != 0 ||
-        previous_actions[signal].sa_handler != SIG_DFL ||
-        (kinds[signal] == Kind::stop && sigismember(&blocked, signal) == 1)) {
-      kinds[signal] = Kind::left;
-    } else if (kinds[signal] == Kind::stop) {
-      sigaddset(&stops, signal);
-    }
-  }
-  return stops;
-}
-
-// A session leader's process group is orphaned, as the leader's parent is
-// outside the session, and the system discards the group's stops.
-bool stops_are_discarded() { return ::getsid(0) == ::getpgrp(); }
-
 /// While it lives, a terminal returns each key as it is typed, with no
 /// echo; its signal keys (Ctrl-C, Ctrl-Z, Ctrl-\) and flow control keys
 /// (Ctrl-S, Ctrl-Q) are keys like any other. Input already typed stays
 /// queued.
 ///
-/// read() does what the signals need between its waits. The stop signals
-/// keep their default action, blocked: once one has come, the prompt's line
-/// is ended, the terminal's settings restored, and the signal let in. The
-/// signals that end the program, and SIGCONT, are let in only while it waits,
+/// The wait takes over only the signals that have their default action and
+/// that the process lets in; any other is left as it is (a profiler's
+/// SIGPROF, a sanitizer's SIGSEGV, a SIGCONT that the parent ignores). The
+/// stop signals keep their default action, blocked: once one is pending, the
+/// prompt's line is ended, the terminal's settings restored, and the signal
+/// let in, so that a SIGCONT sent before then still discards it. The signals
+/// that end the program, and SIGCONT, are let in only while the wait sleeps,
 /// and their handlers note them: the line is ended and the settings restored
-/// before the signal ends the program, and the prompt is shown again on
-/// SIGCONT, in the foreground. A fault (SIGSEGV, SIGBUS, SIGFPE, SIGILL) cannot
-/// wait, and its handler does that itself. A signal that the process already
-/// ignores or handles (a profiler's SIGPROF, a sanitizer's SIGSEGV) is left
-/// as it is.
+/// before the signal ends the program. A fault (SIGSEGV, SIGBUS, SIGFPE,
+/// SIGILL, SIGABRT) cannot wait, and its handler does that itself.
 class SingleKeyWait {
  public:
-  explicit SingleKeyWait(const KeyPrompt& prompt)
-      : stops_(sort_signals()), pending_stops_(stops_) {
-    shown = prompt;
+  explicit SingleKeyWait(KeyPrompt& prompt) {
+    shown = &prompt;
     line_modes_taken = false;
+    holding = false;
     noted_ending = 0;
     noted_continue = 0;
-    sigset_t noted;
-    sigemptyset(&noted);
-    for (int signal = 1; signal < NSIG; ++signal) {
-      if (kinds[signal] == Kind::noted) sigaddset(&noted, signal);
-    }
-    ::sigprocmask(SIG_BLOCK, &stops_, &waiting_);
-    ::sigprocmask(SIG_BLOCK, &noted, &listening_);
-    ::sigprocmask(SIG_BLOCK, nullptr, &acting_);
-    for (int signal = 1; signal < NSIG; ++signal) {
-      if (kinds[signal] != Kind::noted && kinds[signal] != Kind::fault) {
-        continue;
-      }
-      struct sigaction action {};
-      action.sa_handler = kinds[signal] == Kind::fault ? restore_and_end : note;
-      action.sa_mask = acting_;      // one at a time, and no stop on SIGTTOU
-      action.sa_flags = SA_ONSTACK;  // a sanitizer's stack, where it has one
-      ::sigaction(signal, &action, nullptr);
-    }
-    // In the background this leaves the terminal alone, and read() stops.
-    take_the_terminal();
+    take_over_signals();
+    open_stops_descriptor();
   }
 
   ~SingleKeyWait() {
+    if (noted_ending != 0) end_by(noted_ending);
     restore_the_terminal();
-    for (int signal = 1; signal < NSIG; ++signal) {
+    if (stops_descriptor_ >= 0) ::close(stops_descriptor_);
+    for (int signal = 1; signal <= last_signal(); ++signal) {
       if (kinds[signal] == Kind::noted || kinds[signal] == Kind::fault) {
         ::sigaction(signal, &previous_actions[signal], nullptr);
       }
     }
     // A signal that came after the key does what it would have done.
-    ::sigprocmask(SIG_SETMASK, &waiting_, nullptr);
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
   }
 
   SingleKeyWait(const SingleKeyWait&) = delete;
   SingleKeyWait& operator=(const SingleKeyWait&) = delete;
 
   std::size_t read(char* buffer, std::size_t size) {
-    const int stops = pending_stops_.descriptor();
+    // Once SIGTTIN has been sent, it is sent again only once the program
+    // has been continued or the wait has looked again.
+    bool stop_asked = false;
     for (;;) {
-      act_on_noted_signals();
-      if (in_the_background()) {
-        // As a read there would: stopped until continued; failed where
-        // SIGTTIN is not the program's, or the system discards the stop.
-        if (kinds[SIGTTIN] != Kind::stop) return 0;
-        (void)::kill(::getpid(), SIGTTIN);
-        if (!stop() && noted_ending == 0) return 0;
+      if (noted_ending != 0) end_by(noted_ending);
+      if (noted_continue != 0) {
+        noted_continue = 0;
+        stop_asked = false;
+      }
+      if (a_stop_is_pending()) {
+        take_the_stops();
         continue;
       }
-      fd_set ready;
-      FD_ZERO(&ready);
-      FD_SET(kInput, &ready);
-      if (stops >= 0) FD_SET(stops, &ready);
-      if (::pselect(std::max(kInput, stops) + 1, &ready, nullptr, nullptr,
-                    nullptr, &listening_) < 0) {
-        if (errno == EINTR) continue;
-        return 0;
+      const bool background = in_the_background();
+      if (background) {
+        restore_the_terminal();
+        // As a read there: the job stops until continued; the read fails
+        // where SIGTTIN is not the program's, or the system discards it.
+        if (kinds[SIGTTIN] != Kind::stop || stops_are_discarded()) return 0;
+        if (!stop_asked) {
+          (void)::killpg(::getpgrp(), SIGTTIN);
+          stop_asked = true;
+          continue;
+        }
+      } else {
+        hold_the_terminal();
       }
-      if (stops >= 0 && FD_ISSET(stops, &ready)) {
-        (void)stop();
-        continue;
+      switch (sleep(!background)) {
+        case Woken::by_a_key:
+          break;
+        case Woken::to_look_again:
+          stop_asked = false;
+          continue;
+        case Woken::by_a_signal:
+          continue;
       }
       const ssize_t got = ::read(kInput, buffer, size);
+      if (got > 0) end_open_line();
       if (got >= 0) return static_cast<std::size_t>(got);
       // EIO where the shell took the terminal meanwhile: the loop stops.
       if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK &&
@@ -283,55 +319,175 @@ class SingleKeyWait {
   }
 
  private:
-  void act_on_noted_signals() {
-    if (noted_ending != 0) end_by(noted_ending);
-    if (noted_continue == 0) return;
-    noted_continue = 0;
-    if (!take_the_terminal()) return;
-    end_open_line();
-    show(shown.text);
-    shown.line_open = !shown.text.empty();
+  enum class Woken { by_a_key, by_a_signal, to_look_again };
+
+  /// Sorts the signals by what the wait does with them, installs the
+  /// handlers, and blocks what it keeps blocked between its sleeps.
+  void take_over_signals() {
+    ::sigprocmask(SIG_BLOCK, nullptr, &before);
+    sigemptyset(&stops_);
+    between = before;
+    for (int signal = 1; signal <= last_signal(); ++signal) {
+      kinds[signal] = kind_of(signal);
+      if (kinds[signal] == Kind::left) continue;
+      if (sigismember(&before, signal) == 1 ||
+          ::sigaction(signal, nullptr, &previous_actions[signal]) != 0 ||
+          previous_actions[signal].sa_handler != SIG_DFL) {
+        kinds[signal] = Kind::left;
+      } else if (kinds[signal] != Kind::fault) {
+        sigaddset(&between, signal);
+        if (kinds[signal] == Kind::stop) sigaddset(&stops_, signal);
+      }
+    }
+    in_sleep_ = before;
+    for (const int stop : kStops) {
+      if (kinds[stop] == Kind::stop) sigaddset(&in_sleep_, stop);
+    }
+    ::sigprocmask(SIG_SETMASK, &between, nullptr);
+    for (int signal = 1; signal <= last_signal(); ++signal) {
+      if (kinds[signal] != Kind::noted && kinds[signal] != Kind::fault) {
+        continue;
+      }
+      struct sigaction action {};
+      action.sa_handler = kinds[signal] == Kind::fault ? restore_and_end : note;
+      // One at a time, and the restore never stopped on SIGTTOU.
+      action.sa_mask = between;
+      sigaddset(&action.sa_mask, SIGTTOU);
+      action.sa_flags = SA_ONSTACK;  // a sanitizer's stack, where it has one
+      ::sigaction(signal, &action, nullptr);
+    }
   }
 
-  // Ends the program as `signal` does by default.
-  void end_by(int signal) {
-    end_open_line();
-    restore_the_terminal();
-    noted_ending = 0;
-    (void)::signal(signal, SIG_DFL);
-    (void)::raise(signal);
-    ::sigprocmask(SIG_SETMASK, &waiting_, nullptr);
+  // A descriptor that wakes the sleep once a stop has come, without taking
+  // it: a signalfd is readable while one is pending; a kqueue records each
+  // one that is sent, blocked or not, until it is read. Where there is none
+  // (no descriptor free), or select() cannot watch it, the wait looks again
+  // in a while.
+  void open_stops_descriptor() {
+#ifdef __linux__
+    stops_descriptor_ = ::signalfd(-1, &stops_, SFD_CLOEXEC | SFD_NONBLOCK);
+#else
+    stops_descriptor_ = ::kqueue();
+    if (stops_descriptor_ >= FD_SETSIZE) {
+      ::close(stops_descriptor_);
+      stops_descriptor_ = -1;
+    }
+    if (stops_descriptor_ < 0) return;
+    for (const int stop : kStops) {
+      if (sigismember(&stops_, stop) != 1) continue;
+      struct kevent watch {};
+      EV_SET(&watch, stop, EVFILT_SIGNAL, EV_ADD | EV_CLEAR, 0, 0, nullptr);
+      (void)::kevent(stops_descriptor_, &watch, 1, nullptr, 0, nullptr);
+    }
+#endif
   }
 
-  // Lets in the stop that has come: the program stops until SIGCONT, unless
-  // a SIGCONT sent after the stop has discarded it. True if one came.
-  bool stop() {
-    const bool discarded = stops_are_discarded();
-    if (!discarded) {
+  bool a_stop_is_pending() const {
+    sigset_t pending;
+    ::sigpending(&pending);
+    return std::any_of(
+        std::begin(kStops), std::end(kStops), [&](int stop) {
+          return sigismember(&stops_, stop) == 1 &&
+                 sigismember(&pending, stop) == 1;
+        });
+  }
+
+  // Sleeps, with the noted signals let in, until a key may be read (where
+  // `for_a_key`), a signal has come, or it is time to look again.
+  Woken sleep(bool for_a_key) const {
+    const timespec look_again{0, kLookAgainNs};
+#ifdef __linux__
+    pollfd watched[] = {{stops_descriptor_, POLLIN, 0}, {kInput, POLLIN, 0}};
+    const int ready = ::ppoll(watched, for_a_key ? 2 : 1, &look_again,
+                              &in_sleep_);
+    const bool key = for_a_key && ready > 0 && watched[1].revents != 0;
+#else
+    // select(), as macOS's poll() does not wait on terminals.
+    fd_set watched;
+    FD_ZERO(&watched);
+    if (for_a_key) FD_SET(kInput, &watched);
+    if (stops_descriptor_ >= 0) FD_SET(stops_descriptor_, &watched);
+    const int ready =
+        ::pselect(std::max(kInput, stops_descriptor_) + 1, &watched, nullptr,
+                  nullptr, &look_again, &in_sleep_);
+    if (ready > 0 && stops_descriptor_ >= 0 &&
+        FD_ISSET(stops_descriptor_, &watched)) {
+      // Read before the loop asks what is pending, so that a stop sent
+      // since leaves an event of its own.
+      struct kevent came[std::size(kStops)];
+      const timespec now{};
+      (void)::kevent(stops_descriptor_, nullptr, 0, came,
+                     static_cast<int>(std::size(came)), &now);
+    }
+    const bool key = for_a_key && ready > 0 && FD_ISSET(kInput, &watched);
+#endif
+    if (key) return Woken::by_a_key;
+    return ready == 0 ? Woken::to_look_again : Woken::by_a_signal;
+  }
+
+  // In the foreground: sets the wait's settings where the terminal lacks
+  // them, taking the settings to restore afresh, as the user may have
+  // changed them while the program was stopped; but a shell that keeps each
+  // job's settings (zsh) gives back the wait's own. The prompt is shown
+  // again, on a line of its own, where the wait ended its line for a stop,
+  // or had held the terminal before, which the shell has had meanwhile.
+  void hold_the_terminal() {
+    termios now{};
+    if (::tcgetattr(kInput, &now) != 0) return;
+    if (holding && same_modes(now, single_key_modes)) return;
+    if (!line_modes_taken || !same_modes(now, single_key_modes)) {
+      line_modes = now;
+      single_key_modes = now;
+      single_key_modes.c_lflag &=
+          ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+      single_key_modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+      single_key_modes.c_cc[VMIN] = 1;
+      single_key_modes.c_cc[VTIME] = 0;
+      line_modes_taken = true;
+    }
+    if (!set_modes(single_key_modes, true)) return;
+    holding = true;
+    if (held_before_ || !shown->line_open) {
+      end_open_line();
+      show(shown->text);
+      shown->line_open = !shown->text.empty();
+    }
+    held_before_ = true;
+  }
+
+  // Lets in the stops that are pending, with their default action: the job
+  // stops until continued, unless a SIGCONT sent meanwhile has discarded
+  // them. The prompt's line is ended and the terminal put back first, unless
+  // the system discards them.
+  void take_the_stops() const {
+    if (!stops_are_discarded()) {
       end_open_line();
       restore_the_terminal();
     }
-    noted_continue = 0;
-    ::sigprocmask(SIG_SETMASK, &waiting_, nullptr);
-    ::sigprocmask(SIG_SETMASK, &acting_, nullptr);
-    pending_stops_.acted_on();
-    const bool continued = noted_continue != 0;
-    // The terminal is taken again, whether or not the program stopped.
-    if (!discarded) noted_continue = 1;
-    return continued;
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    ::sigprocmask(SIG_SETMASK, &between, nullptr);
   }
 
-  const sigset_t stops_;
-  const PendingStops pending_stops_;
-  sigset_t waiting_{};    // blocked before the wait
-  sigset_t listening_{};  // those and the stops, in pselect()
-  sigset_t acting_{};     // and the noted signals, between the waits
+  // Ends the program as `signal` does by default: the wait took it over,
+  // so `before` lets it in.
+  static void end_by(int signal) {
+    end_open_line();
+    restore_the_terminal();
+    (void)::signal(signal, SIG_DFL);
+    (void)::raise(signal);
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  }
+
+  sigset_t stops_{};     // the stops the wait took over
+  sigset_t in_sleep_{};  // before the wait, and the stops
+  int stops_descriptor_ = -1;
+  bool held_before_ = false;
 };
 
 }  // namespace
 
 std::size_t read_key_at_terminal(char* buffer, std::size_t size,
-                                 const KeyPrompt& prompt) {
+                                 KeyPrompt& prompt) {
   SingleKeyWait wait(prompt);
   return wait.read(buffer, size);
 }

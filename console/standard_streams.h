@@ -25,7 +25,7 @@ class StandardStreams final : public Streams {
 
   std::size_t read(char* buffer, std::size_t size) override;
   std::size_t read_key(char* buffer, std::size_t size,
-                       const KeyPrompt& prompt) override;
+                       KeyPrompt& prompt) override;
   bool write(std::string_view bytes) override;
   bool output_is_console() const override { return output_.console; }
   bool input_is_console() const override { return input_is_console_; }

@@ -122,7 +122,7 @@ bool StandardStreams::write_to(const Output& output, std::string_view bytes) {
 }
 
 std::size_t StandardStreams::read_key(char* buffer, std::size_t size,
-                                      const KeyPrompt& prompt) {
+                                      KeyPrompt& prompt) {
   if (!input_is_console_) return read(buffer, size);
   // The prompt as the terminal shows it, made before the wait, whose fault
   // handler only writes it.
@@ -132,5 +132,8 @@ std::size_t StandardStreams::read_key(char* buffer, std::size_t size,
   if (output_.utf8) {
     text = {utf8, static_cast<std::size_t>(to_utf8(text, utf8) - utf8)};
   }
-  return read_key_at_terminal(buffer, size, {text, prompt.line_open});
+  KeyPrompt shown{text, prompt.line_open};
+  const std::size_t got = read_key_at_terminal(buffer, size, shown);
+  prompt.line_open = shown.line_open;
+  return got;
 }

@@ -130,7 +130,7 @@ bool StandardStreams::write_to(const Output& output, std::string_view bytes) {
 // pipe is read as any other input. Nothing stops the program here, so the
 // prompt is never shown again.
 std::size_t StandardStreams::read_key(char* buffer, std::size_t size,
-                                      const KeyPrompt& /*prompt*/) {
+                                      KeyPrompt& /*prompt*/) {
   auto* const input = handle_of(kStandardInput);
   if (GetConsoleMode(input, &line_mode) == FALSE) return read(buffer, size);
   SetConsoleCtrlHandler(restore_line_mode, TRUE);

@@ -7,7 +7,8 @@
 /// What a console shows while the closing key is awaited: the prompt, to be
 /// shown again when the program is continued after a stop, and whether its
 /// line is open, to be ended first when a signal stops or ends the program.
-/// Empty where output is no console.
+/// Empty where output is no console. The wait says whether it left the line
+/// open.
 struct KeyPrompt {
   std::string_view text;
   bool line_open = false;
@@ -31,7 +32,7 @@ class Streams {
   /// As read, for the closing key: at a console it waits for a single
   /// keypress, with no Enter and no echo, under `prompt`.
   virtual std::size_t read_key(char* buffer, std::size_t size,
-                               const KeyPrompt& prompt) = 0;
+                               KeyPrompt& prompt) = 0;
 
   /// Writes all of `bytes`. Returns false once output can no longer be
   /// written at all (a full device, a pipe whose reader has gone).

@@ -61,7 +61,7 @@ class MemoryStreams final : public Streams {
   }
 
   std::size_t read_key(char* buffer, std::size_t size,
-                       const KeyPrompt& prompt) override {
+                       KeyPrompt& prompt) override {
     ++key_reads;
     key_prompt = prompt;
     return read(buffer, size);

@@ -15,6 +15,8 @@
 
 namespace {
 
+using std::chrono::milliseconds;
+
 // Stopped at the exit prompt: by SIGTSTP, as Ctrl-Z at a shell's terminal,
 // with the prompt's line ended, so that the shell's notice starts a line of
 // its own, and the terminal put back; or by SIGSTOP, which no process can
@@ -91,7 +93,9 @@ void send_apart(const Program& program, int first,
 TEST(ProgramAsAJob, RunsOnWhenContinuedJustAfterAStop) {
   // As a supervisor pauses and resumes it: SIGTSTP, then SIGCONT up to
   // 200 us later, while the stop may still be under way. The program is
-  // never left stopped, and shows the prompt again on a line of its own.
+  // never left stopped. It shows the prompt again on a line of its own
+  // where it took the stop, and nothing where the SIGCONT came first and
+  // the system discarded the stop.
   const std::string shown = "\n" + text(Message::exit_prompt);
   for (int trial = 0; trial < 200; ++trial) {
     const auto apart = std::chrono::microseconds(trial);
@@ -100,8 +104,13 @@ TEST(ProgramAsAJob, RunsOnWhenContinuedJustAfterAStop) {
     reach_the_exit_prompt(program);
     EXPECT_TRUE(program.in_single_key_mode());
     send_apart(program, SIGTSTP, apart, SIGCONT);
-    EXPECT_EQ(program.screen(shown.size()), shown);
-    expect_ended_by(program, "q");
+    std::string screen = program.screen(shown.size(), milliseconds(100));
+    EXPECT_TRUE(program.in_single_key_mode());
+    program.type("q");
+    EXPECT_EQ(program.ending(), "exit 0");
+    screen += program.rest_of_screen();
+    EXPECT_TRUE(screen == "\n" || screen == shown + "\n") << screen;
+    program.expect_terminal_as_before();
     if (testing::Test::HasFailure()) return;
   }
 }
