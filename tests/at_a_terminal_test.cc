@@ -229,6 +229,54 @@ TEST(ProgramAtATerminal, PutsTheTerminalBackWhenASignalEndsTheWait) {
   }
 }
 
+TEST(ProgramAtATerminal, PutsTheTerminalBackWhenItAbortsDuringTheWait) {
+  // A library loaded into the program aborts in its own signal handler, as
+  // a failed check does: the abort, from within, cannot wait.
+#ifndef __linux__  // LD_PRELOAD
+  GTEST_SKIP() << "the library is loaded with LD_PRELOAD, which Linux has";
+#endif
+  Program program(Over::echoing_terminal,
+                  {.preloaded = XORCALC_ABORTING_STAND_IN});
+  reach_the_exit_prompt(program);
+  EXPECT_TRUE(program.in_single_key_mode());
+  program.send(SIGPROF);
+  EXPECT_EQ(program.ending(), "signal " + std::to_string(SIGABRT));
+  EXPECT_EQ(program.rest_of_screen(), "\n");
+  program.expect_terminal_as_before();
+}
+
+TEST(ProgramAtATerminal, EndsPromptlyWhenTheTerminalHangsUpAtTheExitPrompt) {
+  // Where the hang-up sends it no SIGHUP (not its controlling terminal), or
+  // one that it ignores, as under nohup: the read at the exit prompt ends,
+  // and the program with it, rather than wait on a terminal that has gone.
+  Program program(Over::terminal_of_another_session,
+                  {.ignored_signal = SIGHUP});
+  reach_the_exit_prompt(program);
+  EXPECT_TRUE(program.in_single_key_mode());
+  program.hang_up();
+  EXPECT_EQ(program.ending(), "exit 1");
+}
+
+TEST(ProgramAtATerminal, WaitsOnWhenAnotherPartsHandlerInterruptsAPrompt) {
+  // A profiler's SIGPROF, handled with SA_RESTART, while the program waits
+  // for an entry, at a terminal that blocks or one left non-blocking, where
+  // the program sleeps in select(), which no handler restarts.
+#ifndef __linux__  // LD_PRELOAD
+  GTEST_SKIP() << "the library is loaded with LD_PRELOAD, which Linux has";
+#endif
+  for (const Over over : {Over::echoing_terminal, Over::nonblocking_terminal}) {
+    SCOPED_TRACE(over == Over::echoing_terminal ? "blocking" : "non-blocking");
+    Program program(over, {.preloaded = XORCALC_PROFILER_STAND_IN});
+    EXPECT_EQ(program.screen(kOpening.size()), kOpening);
+    EXPECT_TRUE(program.waiting());
+    for (int i = 0; i < 5; ++i) program.send(SIGPROF);
+    EXPECT_TRUE(program.waiting());
+    answer_1_at_the_menu(program);
+    expect_ended_by(program, "q");
+    if (testing::Test::HasFailure()) return;
+  }
+}
+
 TEST(ProgramAtATerminal, PutsBackATerminalThatIsNotItsControllingTerminal) {
   // As setsid or su start it: no foreground process group to defer to. Its
   // process group is orphaned, where the system discards a stop: SIGTSTP
@@ -288,7 +336,7 @@ TEST(ProgramAtATerminal, LeavesSignalsAsTheyWereIgnoredBlockedOrHandled) {
       {"SIGTERM blocked", {.blocked_signal = SIGTERM}, SIGTERM},
       {"SIGTSTP blocked", {.blocked_signal = SIGTSTP}, SIGTSTP},
 #ifdef __linux__  // LD_PRELOAD
-      {"SIGPROF handled", {.preloaded = XORCALC_PROFILER}, SIGPROF},
+      {"SIGPROF handled", {.preloaded = XORCALC_PROFILER_STAND_IN}, SIGPROF},
 #endif
   };
   for (const Case& c : cases) {

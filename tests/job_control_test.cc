@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include "test_support/converted.h"
 #include "test_support/expected_texts.h"
@@ -44,13 +45,15 @@ void continue_at_the_exit_prompt(
 
 TEST(ProgramAsAJob, PutsTheTerminalBackWhileStoppedAndWaitsOnOnceContinued) {
   // Stopped once or twice at the same prompt, on a terminal that blocks or
-  // one left non-blocking, in GBK or in UTF-8.
+  // one left non-blocking, in GBK or in UTF-8, with few descriptors open or
+  // more than select() can watch.
   struct Case {
     const char* name;
     Over over;
     int signal;
     int stops;
     bool utf8;
+    int inherited_descriptors = 0;
   };
   const Case cases[] = {
       {"SIGTSTP", Over::echoing_terminal, SIGTSTP, 1, false},
@@ -61,10 +64,14 @@ TEST(ProgramAsAJob, PutsTheTerminalBackWhileStoppedAndWaitsOnOnceContinued) {
       {"SIGTSTP in UTF-8", Over::echoing_terminal, SIGTSTP, 1, true},
       {"SIGSTOP", Over::echoing_terminal, SIGSTOP, 1, false},
       {"SIGSTOP in UTF-8", Over::echoing_terminal, SIGSTOP, 1, true},
+      {"SIGTSTP, 1100 descriptors open", Over::echoing_terminal, SIGTSTP, 1,
+       false, 1100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Program program(c.over, {.locale = c.utf8 ? "C.UTF-8" : "C"});
+    Program program(c.over,
+                    {.locale = c.utf8 ? "C.UTF-8" : "C",
+                     .inherited_descriptors = c.inherited_descriptors});
     reach_the_exit_prompt(program, c.utf8);
     // After SIGSTOP, the prompt's line is still open.
     std::string shown = text(Message::exit_prompt);
@@ -79,14 +86,19 @@ TEST(ProgramAsAJob, PutsTheTerminalBackWhileStoppedAndWaitsOnOnceContinued) {
   }
 }
 
+// Waits `time` busily, as a sleep is coarser than that.
+void wait_busily(std::chrono::microseconds time) {
+  const auto then = std::chrono::steady_clock::now() + time;
+  while (std::chrono::steady_clock::now() < then) {
+  }
+}
+
 // Sends `first`, then `second` `apart` later, as a script or a supervisor
-// may: waited for busily, as a sleep is coarser than that.
+// may.
 void send_apart(const Program& program, int first,
                 std::chrono::microseconds apart, int second) {
   program.send(first);
-  const auto then = std::chrono::steady_clock::now() + apart;
-  while (std::chrono::steady_clock::now() < then) {
-  }
+  wait_busily(apart);
   program.send(second);
 }
 
@@ -115,6 +127,45 @@ TEST(ProgramAsAJob, RunsOnWhenContinuedJustAfterAStop) {
   }
 }
 
+TEST(ProgramAsAJob, ShowsNothingMoreWhenContinuedWithoutAStopItTook) {
+  // As a supervisor that throttles it (cpulimit) does: SIGCONT after
+  // SIGCONT, and SIGSTOP with SIGCONT, neither of which the shell sees. The
+  // terminal stays the program's throughout, and the prompt is not shown
+  // again.
+  Program program(Over::echoing_terminal, {.supervised = true});
+  reach_the_exit_prompt(program);
+  EXPECT_TRUE(program.in_single_key_mode());
+  for (int i = 0; i < 20; ++i) program.send(SIGCONT);
+  for (int i = 0; i < 5; ++i) send_apart(program, SIGSTOP, {}, SIGCONT);
+  EXPECT_EQ(program.screen(1, milliseconds(200)), "");
+  expect_ended_by(program, "q");
+}
+
+TEST(ProgramAsAJob, EndsThePromptsLineBeforeASignalThatFollowsTheKey) {
+  // The key, and a signal that ends the program some microseconds later:
+  // whichever ends it, the shell's notice (Terminated) starts a line.
+  for (const int signal : {SIGTERM, SIGINT, SIGUSR1}) {
+    for (int trial = 0; trial < 30; ++trial) {
+      const auto apart = std::chrono::microseconds(10 * trial);
+      SCOPED_TRACE("signal " + std::to_string(signal) + ", " +
+                   std::to_string(apart.count()) + " us after the key");
+      Program program(Over::echoing_terminal);
+      reach_the_exit_prompt(program);
+      EXPECT_TRUE(program.in_single_key_mode());
+      program.type("q");
+      wait_busily(apart);
+      program.send(signal);
+      const std::string ending = program.ending();
+      EXPECT_TRUE(ending == "exit 0" ||
+                  ending == "signal " + std::to_string(signal))
+          << ending;
+      EXPECT_EQ(program.rest_of_screen(), "\n");
+      program.expect_terminal_as_before();
+      if (testing::Test::HasFailure()) return;
+    }
+  }
+}
+
 TEST(ProgramAsAJob, PutsItsSettingsBackWhenEndedAsTheShellTakesTheTerminal) {
   // As bash sent SIGHUP does: it sends the job SIGHUP and takes the terminal
   // back at once, before the job has put the terminal back. The settings
@@ -138,17 +189,80 @@ termios shell_modes(const Program& program) {
 
 TEST(ProgramAsAJob, StopsAgainUntouchedWhenContinuedInTheBackground) {
   // As `bg`: continued while the shell keeps the terminal, its read stops
-  // it again (SIGTTIN), leaving the shell's settings, until `fg`.
+  // it again (SIGTTIN), leaving the shell's settings, until `fg`; also where
+  // SIGCONT is not the program's to handle, as `trap '' CONT` leaves it.
+  struct Case {
+    const char* name;
+    Start start;
+  };
+  const Case cases[] = {
+      {"SIGCONT as it is", {}},
+      {"SIGCONT ignored", {.ignored_signal = SIGCONT}},
+      {"SIGCONT blocked", {.blocked_signal = SIGCONT}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program program(Over::echoing_terminal, c.start);
+    reach_the_exit_prompt(program);
+    stop_at_the_exit_prompt(program);
+    const termios shell = shell_modes(program);
+    program.set_terminal_modes(shell);
+    program.send(SIGCONT);
+    EXPECT_EQ(program.ending(), "stopped " + std::to_string(SIGTTIN));
+    program.expect_terminal_modes(shell);
+    program.set_terminal_modes(program.modes_before());
+    continue_at_the_exit_prompt(program);
+    expect_ended_by(program, "q");
+    if (testing::Test::HasFailure()) return;
+  }
+}
+
+TEST(ProgramAsAJob, PutsTheTerminalBackOnceTheShellHasTakenItUnannounced) {
+  // As the shell above does when the one that ran the program is killed:
+  // it takes the terminal, and nothing tells the program. The program finds
+  // out, puts back the settings, which are still its own, and stops as a
+  // read in the background does; also where another part of the process
+  // handles SIGTTOU, which the program's own changes must not raise.
+  struct Case {
+    const char* name;
+    Start start;
+  };
+  const std::vector<Case> cases = {
+      {"SIGTTOU as it is", {}},
+#ifdef __linux__  // LD_PRELOAD
+      {"SIGTTOU handled", {.preloaded = XORCALC_TTOU_HANDLER_STAND_IN}},
+#endif
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program program(Over::echoing_terminal, c.start);
+    reach_the_exit_prompt(program);
+    EXPECT_TRUE(program.in_single_key_mode());
+    program.move_to_the_background();
+    EXPECT_EQ(program.ending(), "stopped " + std::to_string(SIGTTIN));
+    EXPECT_EQ(program.screen(1), "\n");
+    program.expect_terminal_as_before();
+    continue_at_the_exit_prompt(program);
+    expect_ended_by(program, "q");
+    if (testing::Test::HasFailure()) return;
+  }
+}
+
+TEST(ProgramAsAJob, ActsOnAStopWithNoDescriptorFree) {
+  // Its limit of open descriptors lowered to those it has, as `ulimit -n 3`
+  // leaves a program that opens nothing, before it reaches the exit prompt.
   Program program(Over::echoing_terminal);
-  reach_the_exit_prompt(program);
+  if (!program.limit_open_descriptors(64)) {
+    GTEST_SKIP() << "this system cannot change another process's limits";
+  }
+  EXPECT_EQ(program.screen(kOpening.size()), kOpening);
+  EXPECT_TRUE(program.waiting());
+  EXPECT_TRUE(program.limit_open_descriptors(3));
+  answer_1_at_the_menu(program);
   stop_at_the_exit_prompt(program);
-  const termios shell = shell_modes(program);
-  program.set_terminal_modes(shell);
-  program.send(SIGCONT);
-  EXPECT_EQ(program.ending(), "stopped " + std::to_string(SIGTTIN));
-  program.expect_terminal_modes(shell);
-  program.set_terminal_modes(program.modes_before());
   continue_at_the_exit_prompt(program);
+  // Room again, for what the sanitizers open as the program ends.
+  EXPECT_TRUE(program.limit_open_descriptors(64));
   expect_ended_by(program, "q");
 }
 

@@ -242,6 +242,18 @@ std::string Program::left_unread() const {
 
 void Program::send(int signal) const { kill(child_->pid(), signal); }
 
+bool Program::limit_open_descriptors(rlim_t limit) const {
+#ifdef __linux__
+  rlimit open{};
+  if (prlimit(child_->pid(), RLIMIT_NOFILE, nullptr, &open) != 0) return false;
+  open.rlim_cur = limit;
+  return prlimit(child_->pid(), RLIMIT_NOFILE, &open, nullptr) == 0;
+#else
+  (void)limit;
+  return false;
+#endif
+}
+
 std::string Program::ending() {
   if (!ended_) {
     std::optional<int> change = unreported_change_;
@@ -422,6 +434,17 @@ void Program::exec() const {
   if (over_ == Over::size_limited_output && !set_limit(RLIMIT_FSIZE, 0)) {
     _exit(kLimitRefused);
   }
+  if (start_.inherited_descriptors != 0) {
+    rlimit open{};
+    getrlimit(RLIMIT_NOFILE, &open);
+    // And room for what the dynamic loader opens.
+    open.rlim_cur = static_cast<rlim_t>(start_.inherited_descriptors) + 64;
+    if (setrlimit(RLIMIT_NOFILE, &open) != 0) _exit(kLimitRefused);
+    for (int descriptor = 3; descriptor <= start_.inherited_descriptors;
+         ++descriptor) {
+      dup2(2, descriptor);
+    }
+  }
   execv(path_.c_str(), argv.data());
   _exit(127);
 }
@@ -477,10 +500,15 @@ void expect_typical_use(Program& program, bool utf8) {
 }
 
 void reach_the_exit_prompt(Program& program, bool utf8) {
+  const std::string opening = as_shown(kOpening, utf8);
+  EXPECT_EQ(program.screen(opening.size()), opening);
+  answer_1_at_the_menu(program, utf8);
+}
+
+void answer_1_at_the_menu(Program& program, bool utf8) {
   const auto shown = [utf8](const std::string& gbk) {
     return as_shown(gbk, utf8);
   };
-  EXPECT_EQ(program.screen(shown(kOpening).size()), shown(kOpening));
   program.type("0\n");
   const std::string results = "0\n" + shown(with_k(Message::result_line, "0") +
                                             text(Message::choice_menu));

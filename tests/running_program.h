@@ -68,6 +68,9 @@ struct Start {
   std::size_t environment_bytes = 0;
   /// The limit of the address space, in KiB, as `ulimit -v` sets it.
   rlim_t address_space_kib = 0;
+  /// Descriptors 3 to this one left open, as a long-running parent that
+  /// does not close its own leaves them.
+  int inherited_descriptors = 0;
 };
 
 /// Whether this system lets a process lower `resource` to `kib` KiB: macOS
@@ -140,6 +143,9 @@ class Program {
   std::string left_unread() const;
 
   void send(int signal) const;
+  /// Lowers or raises the running program's limit of open descriptors, as
+  /// prlimit does; false where this system cannot (only Linux can).
+  bool limit_open_descriptors(rlim_t limit) const;
   /// At a terminal: puts the stopped program back in the foreground and
   /// continues it.
   void continue_in_foreground() const { shell_->resume_in_foreground(); }
@@ -186,6 +192,8 @@ void expect_typical_use(Program& program, bool utf8 = false);
 /// At a terminal that echoes, as a person's does: answers 1 and reaches the
 /// exit prompt, shown in GBK or in UTF-8.
 void reach_the_exit_prompt(Program& program, bool utf8 = false);
+/// The same, once the opening has been shown.
+void answer_1_at_the_menu(Program& program, bool utf8 = false);
 
 /// The key typed at the exit prompt ends the program with status 0,
 /// unechoed, and the program then ends the prompt's line; the terminal is
