@@ -385,11 +385,10 @@ class SingleKeyWait {
   bool a_stop_is_pending() const {
     sigset_t pending;
     ::sigpending(&pending);
-    return std::any_of(
-        std::begin(kStops), std::end(kStops), [&](int stop) {
-          return sigismember(&stops_, stop) == 1 &&
-                 sigismember(&pending, stop) == 1;
-        });
+    return std::any_of(std::begin(kStops), std::end(kStops), [&](int stop) {
+      return sigismember(&stops_, stop) == 1 &&
+             sigismember(&pending, stop) == 1;
+    });
   }
 
   // Sleeps, with the noted signals let in, until a key may be read (where
@@ -398,8 +397,8 @@ class SingleKeyWait {
     const timespec look_again{0, kLookAgainNs};
 #ifdef __linux__
     pollfd watched[] = {{stops_descriptor_, POLLIN, 0}, {kInput, POLLIN, 0}};
-    const int ready = ::ppoll(watched, for_a_key ? 2 : 1, &look_again,
-                              &in_sleep_);
+    const int ready =
+        ::ppoll(watched, for_a_key ? 2 : 1, &look_again, &in_sleep_);
     const bool key = for_a_key && ready > 0 && watched[1].revents != 0;
 #else
     // select(), as macOS's poll() does not wait on terminals.

@@ -36,6 +36,12 @@ class PlainChild final : public Child {
       _exit(127);
     }
   }
+  /// A process that has become the test's child, as one does whose parent
+  /// ends while the test is a subreaper (Linux).
+  struct Adopted {
+    pid_t pid;
+  };
+  explicit PlainChild(Adopted adopted) : pid_(adopted.pid) {}
   /// Ends the process, if it still runs, and reaps it.
   ~PlainChild() override {
     if (ended_) return;

@@ -278,22 +278,32 @@ TEST(ProgramAtATerminal, WaitsOnWhenAnotherPartsHandlerInterruptsAPrompt) {
 }
 
 TEST(ProgramAtATerminal, PutsBackATerminalThatIsNotItsControllingTerminal) {
-  // As setsid or su start it: no foreground process group to defer to. Its
-  // process group is orphaned, where the system discards a stop: SIGTSTP
-  // changes nothing there.
-  for (const int signal : {0, SIGTERM, SIGTSTP}) {
-    SCOPED_TRACE("signal " + std::to_string(signal));
-    Program program(Over::terminal_of_another_session);
-    reach_the_exit_prompt(program);
-    if (signal == SIGTERM) {
-      expect_ended_by_signal(program, SIGTERM);
-    } else {
-      EXPECT_TRUE(program.in_single_key_mode());
-      if (signal != 0) program.send(signal);
-      EXPECT_TRUE(program.waiting());
-      expect_ended_by(program, "q");
+  // As setsid or su start it, or as a job that outlived its shell with
+  // SIGHUP ignored: no foreground process group to defer to. Its process
+  // group is orphaned, where the system discards a stop: SIGTSTP changes
+  // nothing there, and shows nothing.
+  std::vector<Over> overs = {Over::terminal_of_another_session};
+#ifdef __linux__
+  overs.push_back(Over::terminal_of_an_orphaned_group);
+#endif
+  for (const Over over : overs) {
+    for (const int signal : {0, SIGTERM, SIGTSTP}) {
+      SCOPED_TRACE((over == Over::terminal_of_another_session
+                        ? "a session's leader, signal "
+                        : "an orphaned group, signal ") +
+                   std::to_string(signal));
+      Program program(over, {.ignored_signal = SIGHUP});
+      reach_the_exit_prompt(program);
+      if (signal == SIGTERM) {
+        expect_ended_by_signal(program, SIGTERM);
+      } else {
+        EXPECT_TRUE(program.in_single_key_mode());
+        if (signal != 0) program.send(signal);
+        EXPECT_EQ(program.screen(1, std::chrono::milliseconds(200)), "");
+        expect_ended_by(program, "q");
+      }
+      if (testing::Test::HasFailure()) return;
     }
-    if (testing::Test::HasFailure()) return;
   }
 }
 

@@ -42,8 +42,8 @@ JobControlShell::JobControlShell(int terminal,
 }
 
 JobControlShell::~JobControlShell() {
-  if (!job_ended_) kill(job_, SIGKILL);
-  close(to_shell_);  // which ends the shell
+  kill(-job_, SIGKILL);  // the whole job, which may hold more processes
+  close(to_shell_);      // which ends the shell
   close(from_shell_);
   waitpid(shell_, nullptr, 0);
 }
@@ -55,7 +55,6 @@ std::optional<int> JobControlShell::next_change(
       read(from_shell_, &status, sizeof status) != sizeof status) {
     return std::nullopt;
   }
-  job_ended_ = status != kTerminalTaken && !WIFSTOPPED(status);
   return status;
 }
 
@@ -112,7 +111,7 @@ void JobControlShell::run(int terminal, int commands, int reports,
     if (got == 0) _exit(0);
     if (got == 1 && command == 'f') {
       tcsetpgrp(terminal, job);
-      kill(job, SIGCONT);
+      kill(-job, SIGCONT);
     }
     if (got == 1 && command == 'b') {
       tcsetpgrp(terminal, getpgrp());

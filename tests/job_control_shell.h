@@ -24,7 +24,7 @@ class JobControlShell final : public Child {
   /// the job's end, and leaves the terminal to the job throughout.
   JobControlShell(int terminal, const std::function<void()>& start_job,
                   bool watches_stops = true);
-  /// Ends the job, if it still runs, and the shell.
+  /// Ends every process of the job, if any still runs, and the shell.
   ~JobControlShell() override;
   JobControlShell(const JobControlShell&) = delete;
   JobControlShell& operator=(const JobControlShell&) = delete;
@@ -46,7 +46,6 @@ class JobControlShell final : public Child {
 
   pid_t shell_ = -1;
   pid_t job_ = -1;
-  mutable bool job_ended_ = false;
   int to_shell_ = -1;
   int from_shell_ = -1;
 };

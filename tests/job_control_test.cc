@@ -69,9 +69,8 @@ TEST(ProgramAsAJob, PutsTheTerminalBackWhileStoppedAndWaitsOnOnceContinued) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Program program(c.over,
-                    {.locale = c.utf8 ? "C.UTF-8" : "C",
-                     .inherited_descriptors = c.inherited_descriptors});
+    Program program(c.over, {.locale = c.utf8 ? "C.UTF-8" : "C",
+                             .inherited_descriptors = c.inherited_descriptors});
     reach_the_exit_prompt(program, c.utf8);
     // After SIGSTOP, the prompt's line is still open.
     std::string shown = text(Message::exit_prompt);
@@ -195,10 +194,13 @@ TEST(ProgramAsAJob, StopsAgainUntouchedWhenContinuedInTheBackground) {
     const char* name;
     Start start;
   };
+  // The whole job stops, as a read would stop it, another process of it
+  // too.
   const Case cases[] = {
       {"SIGCONT as it is", {}},
       {"SIGCONT ignored", {.ignored_signal = SIGCONT}},
       {"SIGCONT blocked", {.blocked_signal = SIGCONT}},
+      {"another process in the job", {.companion = true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -209,6 +211,9 @@ TEST(ProgramAsAJob, StopsAgainUntouchedWhenContinuedInTheBackground) {
     program.set_terminal_modes(shell);
     program.send(SIGCONT);
     EXPECT_EQ(program.ending(), "stopped " + std::to_string(SIGTTIN));
+    if (c.start.companion) {
+      EXPECT_TRUE(eventually([&] { return program.companion_state() == 'T'; }));
+    }
     program.expect_terminal_modes(shell);
     program.set_terminal_modes(program.modes_before());
     continue_at_the_exit_prompt(program);

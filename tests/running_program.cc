@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <sys/wait.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -117,6 +120,9 @@ Program::Program(Over over, Start start)
     case Over::terminal_of_another_session:
       start_in_a_new_session(over);
       return;
+    case Over::terminal_of_an_orphaned_group:
+      start_in_an_orphaned_group(over);
+      return;
     case Over::pipe_to_terminal:
     case Over::pipes:
     case Over::nonblocking_pipes:
@@ -135,6 +141,8 @@ bool Program::shows_on_a_terminal() const { return terminal_ >= 0; }
 // The streams first: a child may be blocked on them, as a session's leader
 // on macOS, which drains the terminal's output before it ends.
 Program::~Program() {
+  close(companion_pipe_[0]);
+  close(companion_pipe_[1]);
   close(input_);
   close(output_);
   close(errors_);
@@ -254,6 +262,14 @@ bool Program::limit_open_descriptors(rlim_t limit) const {
 #endif
 }
 
+char Program::companion_state() {
+  if (companion_ < 0) {
+    EXPECT_EQ(read(companion_pipe_[0], &companion_, sizeof companion_),
+              static_cast<ssize_t>(sizeof companion_));
+  }
+  return process_state(companion_);
+}
+
 std::string Program::ending() {
   if (!ended_) {
     std::optional<int> change = unreported_change_;
@@ -345,6 +361,7 @@ void Program::open_terminal(Over over) {
 void Program::start_at_a_terminal(Over over) {
   open_terminal(over);
   input_ = dup(output_);
+  if (start_.companion) EXPECT_EQ(pipe(companion_pipe_), 0);
   auto shell = std::make_unique<JobControlShell>(
       terminal_,
       [this] {
@@ -355,6 +372,36 @@ void Program::start_at_a_terminal(Over over) {
       !start_.supervised);
   shell_ = shell.get();
   child_ = std::move(shell);
+}
+
+void Program::start_in_an_orphaned_group(Over over) {
+  open_terminal(over);
+  input_ = dup(output_);
+#ifdef __linux__
+  EXPECT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+#endif
+  int job[2];
+  EXPECT_EQ(pipe(job), 0);
+  const PlainChild leader([&] {
+    setsid();
+    const pid_t started = fork();
+    if (started == 0) {
+      setpgid(0, 0);
+      for (const int stream : {0, 1, 2}) dup2(terminal_, stream);
+      for (const int descriptor : {output_, input_, job[0], job[1]}) {
+        close(descriptor);
+      }
+      exec();
+    }
+    _exit(write(job[1], &started, sizeof started) == sizeof started ? 0 : 1);
+  });
+  EXPECT_EQ(leader.next_change(kPatience), 0);  // gone, leaving the job
+  close(job[1]);
+  pid_t started = -1;
+  EXPECT_EQ(read(job[0], &started, sizeof started),
+            static_cast<ssize_t>(sizeof started));
+  close(job[0]);
+  child_ = std::make_unique<PlainChild>(PlainChild::Adopted{started});
 }
 
 void Program::start_in_a_new_session(Over over) {
@@ -372,6 +419,16 @@ void Program::start_in_a_new_session(Over over) {
 // Sets up what the caller asked for, as a parent shell would, then starts
 // the program.
 void Program::exec() const {
+  if (start_.companion) {
+    const pid_t companion = fork();
+    if (companion == 0) {
+      for (;;) pause();
+    }
+    if (write(companion_pipe_[1], &companion, sizeof companion) !=
+        sizeof companion) {
+      _exit(127);
+    }
+  }
   (void)std::signal(SIGPIPE, start_.broken_pipe_ignored ? SIG_IGN : SIG_DFL);
   if (start_.ignored_signal != 0) {
     (void)std::signal(start_.ignored_signal, SIG_IGN);

@@ -23,6 +23,10 @@ enum class Over {
   // The echoing one, but not the program's controlling terminal: the program
   // leads a session of its own, as setsid and su start it.
   terminal_of_another_session,
+  // The same, but in a process group of that session whose parent has gone,
+  // as a job that outlived its shell: orphaned, and not the session's leader.
+  // Linux alone, where the test adopts it as a subreaper.
+  terminal_of_an_orphaned_group,
   pipe_to_terminal,     // input from a pipe, output to the terminal
   pipes,                // a pipe each way
   nonblocking_pipes,    // the same, left non-blocking
@@ -57,6 +61,9 @@ struct Start {
   /// that, unlike a shell, neither watches for its stops nor takes the
   /// terminal then.
   bool supervised = false;
+  /// At a terminal: another process in the program's job, as `tee` in
+  /// `xorcalc | tee log`, which sleeps until it is ended.
+  bool companion = false;
   /// A library loaded into the program before its own code, as LD_PRELOAD
   /// loads a profiler.
   std::string preloaded{};
@@ -157,10 +164,14 @@ class Program {
   /// not ended in time; at a terminal also "stopped N".
   std::string ending();
 
+  /// The companion's state, as process_state() gives it.
+  char companion_state();
+
  private:
   void start_over_pipes(Over over);
   void start_at_a_terminal(Over over);
   void start_in_a_new_session(Over over);
+  void start_in_an_orphaned_group(Over over);
   void open_terminal(Over over);
   [[noreturn]] void exec() const;
   bool has_ended();
@@ -174,6 +185,8 @@ class Program {
   int output_ = -1;
   int terminal_ = -1;
   int errors_ = -1;
+  int companion_pipe_[2] = {-1, -1};
+  pid_t companion_ = -1;
   termios modes_before_{};
   bool ended_ = false;
   int status_ = 0;
