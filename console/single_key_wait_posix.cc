@@ -306,11 +306,14 @@ class SingleKeyWait {
           continue;
         case Woken::by_a_signal:
           continue;
+        case Woken::in_vain:
+          return 0;
       }
       const ssize_t got = ::read(kInput, buffer, size);
       if (got > 0) end_open_line();
       if (got >= 0) return static_cast<std::size_t>(got);
-      // EIO where the shell took the terminal meanwhile: the loop stops.
+      // EIO where the shell took the terminal meanwhile, which the loop
+      // then finds.
       if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK &&
           (errno != EIO || !in_the_background())) {
         return 0;
@@ -319,7 +322,7 @@ class SingleKeyWait {
   }
 
  private:
-  enum class Woken { by_a_key, by_a_signal, to_look_again };
+  enum class Woken { by_a_key, by_a_signal, to_look_again, in_vain };
 
   /// Sorts the signals by what the wait does with them, installs the
   /// handlers, and blocks what it keeps blocked between its sleeps.
@@ -421,7 +424,8 @@ class SingleKeyWait {
     const bool key = for_a_key && ready > 0 && FD_ISSET(kInput, &watched);
 #endif
     if (key) return Woken::by_a_key;
-    return ready == 0 ? Woken::to_look_again : Woken::by_a_signal;
+    if (ready == 0) return Woken::to_look_again;
+    return ready > 0 || errno == EINTR ? Woken::by_a_signal : Woken::in_vain;
   }
 
   // In the foreground: sets the wait's settings where the terminal lacks

@@ -361,7 +361,9 @@ void Program::open_terminal(Over over) {
 void Program::start_at_a_terminal(Over over) {
   open_terminal(over);
   input_ = dup(output_);
-  if (start_.companion) EXPECT_EQ(pipe(companion_pipe_), 0);
+  if (start_.companion) {
+    EXPECT_EQ(pipe(companion_pipe_), 0);
+  }
   auto shell = std::make_unique<JobControlShell>(
       terminal_,
       [this] {

@@ -3,34 +3,36 @@
 // for a line end. A test of its own runs it before the shell tests, so that
 // they check the program against the catalogue itself.
 
-#include <cstdio>
+#include <fstream>
+#include <ostream>
 #include <string_view>
 
 #include "console/messages.h"
 
 namespace {
 
-void assign(std::FILE* out, const char* name, std::string_view text) {
-  (void)std::fprintf(out, "%s='", name);
+void assign(std::ostream& out, std::string_view name, std::string_view text) {
+  constexpr char kHex[] = "0123456789abcdef";
+  out << name << "='";
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '\n') {
-      (void)std::fputs("\\n", out);
+      out << "\\n";
     } else if (byte >= 0x20 && byte < 0x7F && c != '\'' && c != '\\') {
-      (void)std::fputc(c, out);
+      out << c;
     } else {
-      (void)std::fprintf(out, "\\x%02x", byte);
+      out << "\\x" << kHex[byte >> 4] << kHex[byte & 0xF];
     }
   }
-  (void)std::fputs("'\n", out);
+  out << "'\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
-  std::FILE* out = std::fopen(argv[1], "wb");
-  if (out == nullptr) return 1;
+  // Binary, so that a line end is LF on Windows too, as bash reads it.
+  std::ofstream out(argv[1], std::ios::binary);
   assign(out, "banner", message_text(Message::banner));
   assign(out, "prompt", message_text(Message::calculation_prompt));
   assign(out, "result", LineWithK(Message::result_line).head);  // before k
@@ -38,5 +40,6 @@ int main(int argc, char** argv) {
   assign(out, "farewell", message_text(Message::farewell));
   assign(out, "goodbye", message_text(Message::exit_prompt));
   assign(out, "usage", kUsage.gbk());
-  return std::fclose(out) == 0 ? 0 : 1;
+  out.close();
+  return out ? 0 : 1;
 }
