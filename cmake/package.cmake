@@ -12,8 +12,9 @@ endif()
 
 # Two builds of one commit give the same packages, bit for bit: CPack takes
 # every time stamp in them from SOURCE_DATE_EPOCH, the commit's unless the
-# environment gives it; the modes are the builder's, under the umask that
-# .ci/release-assets sets.
+# environment gives it. What a package installs has the same modes under
+# any umask: install() sets its files', and this its folders'. The modes of
+# the archive's own members follow the umask, which .ci/release-assets sets.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(source_date_epoch $ENV{SOURCE_DATE_EPOCH})
 else()
@@ -26,6 +27,8 @@ else()
   endif()
 endif()
 set(cpack_options "set(ENV{SOURCE_DATE_EPOCH} ${source_date_epoch})\n")
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE
+  OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack-options.cmake)
 
 set(CPACK_PACKAGE_NAME xorcalc)

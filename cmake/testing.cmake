@@ -71,12 +71,13 @@ endfunction()
 # Registers a GoogleTest program: each case on its own natively, as
 # gtest_discover_tests does, which reports a case that skipped itself as
 # skipped; the whole program as one test where it runs under an emulator,
-# reported as skipped where a case skipped itself.
+# whose start costs too much for each case, failed where any case failed,
+# else skipped where a case skipped itself (gtest_verdict.sh).
 function(xorcalc_add_gtest target)
   if(CMAKE_CROSSCOMPILING)
-    xorcalc_add_test(${target} ${target})
-    set_tests_properties(${target} PROPERTIES
-      SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+    xorcalc_add_test(${target} ${BASH} ${PROJECT_SOURCE_DIR}/cmake/gtest_verdict.sh
+      ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${target}>)
+    set_tests_properties(${target} PROPERTIES SKIP_RETURN_CODE 77)
   else()
     gtest_discover_tests(${target})
   endif()
@@ -99,6 +100,16 @@ function(xorcalc_add_bash_test name script)
       XORCALC_TEXTS=${PROJECT_BINARY_DIR}/texts.sh)
   endif()
 endfunction()
+
+# The verdict of a GoogleTest program run whole, on one whose cases pass,
+# skip and fail.
+if(XORCALC_TESTS)
+  add_executable(gtest_probe ${PROJECT_SOURCE_DIR}/test_support/gtest_probe.cc)
+  target_link_libraries(gtest_probe PRIVATE GTest::gtest_main)
+  xorcalc_add_bash_test(gtest_verdict_test
+    ${PROJECT_SOURCE_DIR}/cmake/gtest_verdict_test.sh
+    ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:gtest_probe>)
+endif()
 
 if(WIN32)
   set(XORCALC_LINE_END crlf)
