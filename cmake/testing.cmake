@@ -68,13 +68,13 @@ function(xorcalc_add_test name)
   endif()
 endfunction()
 
-# Registers a GoogleTest program: each case on its own natively, as
-# gtest_discover_tests does, which reports a case that skipped itself as
-# skipped; the whole program as one test where it runs under an emulator,
-# whose start costs too much for each case, failed where any case failed,
-# else skipped where a case skipped itself (gtest_verdict.sh).
+# Registers a GoogleTest program: each case on its own where it runs
+# natively, as gtest_discover_tests does, which reports a case that skipped
+# itself as skipped; the whole program as one test where it runs under an
+# emulator, whose start costs too much for each case, failed where any case
+# failed, else skipped where a case skipped itself (gtest_verdict.sh).
 function(xorcalc_add_gtest target)
-  if(CMAKE_CROSSCOMPILING)
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
     xorcalc_add_test(${target} ${BASH} ${PROJECT_SOURCE_DIR}/cmake/gtest_verdict.sh
       ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${target}>)
     set_tests_properties(${target} PROPERTIES SKIP_RETURN_CODE 77)

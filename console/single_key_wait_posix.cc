@@ -462,7 +462,7 @@ class SingleKeyWait {
   // stops until continued, unless a SIGCONT sent meanwhile has discarded
   // them. The prompt's line is ended and the terminal put back first, unless
   // the system discards them.
-  void take_the_stops() const {
+  static void take_the_stops() {
     if (!stops_are_discarded()) {
       end_open_line();
       restore_the_terminal();

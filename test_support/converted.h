@@ -6,6 +6,15 @@
 
 #include <string>
 
+/// Whether the platform's iconv converts from `from` to `to`: musl's decodes
+/// GBK and GB18030, but makes neither.
+inline bool iconv_converts(const char* from, const char* to) {
+  iconv_t converter = iconv_open(to, from);
+  if (converter == reinterpret_cast<iconv_t>(-1)) return false;  // NOLINT
+  iconv_close(converter);
+  return true;
+}
+
 /// `text` converted from the character set `from` to `to` by the platform's
 /// iconv, which the tests trust where the program carries its own tables.
 inline std::string converted(const std::string& text, const char* from,

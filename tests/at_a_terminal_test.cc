@@ -2,14 +2,18 @@
 // before the wait, the closing key as a single unechoed key, the terminal's
 // settings put back, and the texts in the characters the locale names.
 
+#include <langinfo.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/messages.h"
@@ -232,9 +236,9 @@ TEST(ProgramAtATerminal, PutsTheTerminalBackWhenASignalEndsTheWait) {
 TEST(ProgramAtATerminal, PutsTheTerminalBackWhenItAbortsDuringTheWait) {
   // A library loaded into the program aborts in its own signal handler, as
   // a failed check does: the abort, from within, cannot wait.
-#ifndef __linux__  // LD_PRELOAD
-  GTEST_SKIP() << "the library is loaded with LD_PRELOAD, which Linux has";
-#endif
+  if (const auto why = why_preloading_cannot_be_tested()) {
+    GTEST_SKIP() << *why;
+  }
   Program program(Over::echoing_terminal,
                   {.preloaded = XORCALC_ABORTING_STAND_IN});
   reach_the_exit_prompt(program);
@@ -261,9 +265,9 @@ TEST(ProgramAtATerminal, WaitsOnWhenAnotherPartsHandlerInterruptsAPrompt) {
   // A profiler's SIGPROF, handled with SA_RESTART, while the program waits
   // for an entry, at a terminal that blocks or one left non-blocking, where
   // the program sleeps in select(), which no handler restarts.
-#ifndef __linux__  // LD_PRELOAD
-  GTEST_SKIP() << "the library is loaded with LD_PRELOAD, which Linux has";
-#endif
+  if (const auto why = why_preloading_cannot_be_tested()) {
+    GTEST_SKIP() << *why;
+  }
   for (const Over over : {Over::echoing_terminal, Over::nonblocking_terminal}) {
     SCOPED_TRACE(over == Over::echoing_terminal ? "blocking" : "non-blocking");
     Program program(over, {.preloaded = XORCALC_PROFILER_STAND_IN});
@@ -339,16 +343,18 @@ TEST(ProgramAtATerminal, LeavesSignalsAsTheyWereIgnoredBlockedOrHandled) {
     Start start;
     int signal;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"SIGINT ignored", {.ignored_signal = SIGINT}, SIGINT},
       {"SIGHUP ignored", {.ignored_signal = SIGHUP}, SIGHUP},
       {"SIGINT blocked", {.blocked_signal = SIGINT}, SIGINT},
       {"SIGTERM blocked", {.blocked_signal = SIGTERM}, SIGTERM},
       {"SIGTSTP blocked", {.blocked_signal = SIGTSTP}, SIGTSTP},
-#ifdef __linux__  // LD_PRELOAD
-      {"SIGPROF handled", {.preloaded = XORCALC_PROFILER_STAND_IN}, SIGPROF},
-#endif
   };
+  const auto why = why_preloading_cannot_be_tested();
+  if (!why) {
+    cases.push_back(
+        {"SIGPROF handled", {.preloaded = XORCALC_PROFILER_STAND_IN}, SIGPROF});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Program program(Over::echoing_terminal, c.start);
@@ -358,6 +364,31 @@ TEST(ProgramAtATerminal, LeavesSignalsAsTheyWereIgnoredBlockedOrHandled) {
     expect_ended_by(program, "q");
     if (testing::Test::HasFailure()) return;
   }
+  if (why) GTEST_SKIP() << "SIGPROF handled: " << *why;
+}
+
+// Whether this C library, as musl does, takes every locale's name but C and
+// POSIX for UTF-8, whether or not it has such a locale, and the empty
+// environment for C.UTF-8: its users' terminals get UTF-8 for every name
+// but those two.
+bool every_locale_but_c_is_utf8() {
+  const std::string was = std::setlocale(LC_CTYPE, nullptr);
+  const bool utf8 = std::setlocale(LC_CTYPE, "xx_XX.GBK") != nullptr &&
+                    std::string_view(nl_langinfo(CODESET)) == "UTF-8";
+  std::setlocale(LC_CTYPE, was.c_str());
+  return utf8;
+}
+
+// Whether the program at a terminal shows UTF-8 under `start`'s locale, where
+// the C library takes every name for UTF-8, or else as `by_its_name`.
+bool shows_utf8(const Start& start, bool by_its_name) {
+  if (!every_locale_but_c_is_utf8()) return by_its_name;
+  // The name that C programs take: LC_ALL, then LC_CTYPE, then LANG.
+  for (const std::string& name :
+       {start.locale, start.ctype_locale, start.lang}) {
+    if (!name.empty()) return name != "C" && name != "POSIX";
+  }
+  return true;
 }
 
 // The terminal's characters, by the locale's name. A name that no locale
@@ -398,7 +429,7 @@ TEST(ProgramAtATerminal, WritesTheTextsInTheCharactersTheLocaleNames) {
     SCOPED_TRACE("LC_ALL=" + c.start.locale +
                  " LC_CTYPE=" + c.start.ctype_locale + " LANG=" + c.start.lang);
     Program program(Over::terminal, c.start);
-    expect_typical_use(program, c.utf8);
+    expect_typical_use(program, shows_utf8(c.start, c.utf8));
     if (testing::Test::HasFailure()) break;
   }
 }
@@ -435,8 +466,9 @@ TEST_F(ProgramInAnInstalledLocale, WritesGbkForGbkAndUtf8ForUtf8) {
   for (const bool utf8 : {false, true}) {
     const std::string locale = utf8 ? "zh_CN.UTF-8" : "zh_CN.GBK";
     SCOPED_TRACE(locale);
-    Program program(Over::terminal, {.locale = locale, .locale_path = folder_});
-    expect_typical_use(program, utf8);
+    const Start start = {.locale = locale, .locale_path = folder_};
+    Program program(Over::terminal, start);
+    expect_typical_use(program, shows_utf8(start, utf8));
     if (testing::Test::HasFailure()) return;
   }
 }

@@ -232,12 +232,12 @@ TEST(ProgramAsAJob, PutsTheTerminalBackOnceTheShellHasTakenItUnannounced) {
     const char* name;
     Start start;
   };
-  const std::vector<Case> cases = {
-      {"SIGTTOU as it is", {}},
-#ifdef __linux__  // LD_PRELOAD
-      {"SIGTTOU handled", {.preloaded = XORCALC_TTOU_HANDLER_STAND_IN}},
-#endif
-  };
+  std::vector<Case> cases = {{"SIGTTOU as it is", {}}};
+  const auto why = why_preloading_cannot_be_tested();
+  if (!why) {
+    cases.push_back(
+        {"SIGTTOU handled", {.preloaded = XORCALC_TTOU_HANDLER_STAND_IN}});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Program program(Over::echoing_terminal, c.start);
@@ -251,6 +251,7 @@ TEST(ProgramAsAJob, PutsTheTerminalBackOnceTheShellHasTakenItUnannounced) {
     expect_ended_by(program, "q");
     if (testing::Test::HasFailure()) return;
   }
+  if (why) GTEST_SKIP() << "SIGTTOU handled: " << *why;
 }
 
 TEST(ProgramAsAJob, ActsOnAStopWithNoDescriptorFree) {

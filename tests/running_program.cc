@@ -105,6 +105,26 @@ std::optional<std::string> why_16_kib_of_stack_cannot_be_tested(
   return std::nullopt;
 }
 
+std::optional<std::string> why_preloading_cannot_be_tested() {
+  static const std::optional<std::string> why =
+      []() -> std::optional<std::string> {
+    if (std::string_view(XORCALC_ABORTING_STAND_IN).empty()) {
+      return "the libraries are loaded with LD_PRELOAD, which Linux has";
+    }
+    // Loaded, the stand-in aborts on SIGPROF, which would end the program
+    // otherwise.
+    Program probe(Over::pipes, {.preloaded = XORCALC_ABORTING_STAND_IN});
+    EXPECT_TRUE(probe.blocked());
+    probe.send(SIGPROF);
+    if (probe.ending() == "signal " + std::to_string(SIGABRT)) {
+      return std::nullopt;
+    }
+    return "the program loads no library with LD_PRELOAD: it has no dynamic "
+           "loader, as one linked statically against musl has not";
+  }();
+  return why;
+}
+
 Program::Program(Over over, Start start)
     : over_(over), start_(std::move(start)), path_(start_.program) {
   if (path_.empty()) {

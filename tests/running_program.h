@@ -94,6 +94,11 @@ inline constexpr int kLimitRefused = 125;
 std::optional<std::string> why_16_kib_of_stack_cannot_be_tested(
     std::size_t environment_bytes);
 
+/// Why a library cannot be loaded into the program here, as the stand-ins
+/// are with LD_PRELOAD, or nothing where it can: only Linux's dynamic loader
+/// takes them, and a program linked statically (against musl) has none.
+std::optional<std::string> why_preloading_cannot_be_tested();
+
 /// The program running in a child process, with the other ends of its
 /// streams held by the test. At a terminal it runs as a job of a
 /// JobControlShell; elsewhere as a PlainChild.
