@@ -23,8 +23,8 @@ int main(int argc, char* argv[]) {
   // The two options people try first; every other argument is ignored.
   const std::string_view option = argc > 1 ? argv[1] : "";
   if (option == "--help" || option == "-h" || option == "--version") {
-    streams.write(option == "--version" ? "xorcalc " XORCALC_VERSION "\n"
-                                        : kUsage.gbk());
+    streams.write_to_be_read(
+        option == "--version" ? "xorcalc " XORCALC_VERSION "\n" : kUsage.gbk());
     return exit_status(streams);
   }
 

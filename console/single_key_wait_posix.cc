@@ -35,8 +35,7 @@ constexpr int kSignalRoom = std::max(NSIG, 129);
 
 int last_signal() {
 #ifdef SIGRTMAX
-  return std::min(std::max(NSIG - 1, static_cast<int>(SIGRTMAX)),
-                  kSignalRoom - 1);
+  return std::min(std::max(NSIG - 1, SIGRTMAX), kSignalRoom - 1);
 #else
   return NSIG - 1;
 #endif

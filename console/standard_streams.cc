@@ -13,7 +13,16 @@ StandardStreams::StandardStreams()
       input_is_console_(is_console(kStandardInput)) {}
 
 bool StandardStreams::write(std::string_view bytes) {
-  if (write_to(output_, bytes)) return true;
+  return write_through(output_, bytes);
+}
+
+bool StandardStreams::write_to_be_read(std::string_view bytes) {
+  return write_through(readable_output_to(kStandardOutput), bytes);
+}
+
+bool StandardStreams::write_through(const Output& output,
+                                    std::string_view bytes) {
+  if (write_to(output, bytes)) return true;
   if (errno != EPIPE) output_error_ = errno;
   return false;
 }
@@ -62,6 +71,6 @@ void StandardStreams::report_output_failure() const {
     end = std::to_chars(end, std::end(line) - 1, output_error_).ptr;
   }
   append("\n");
-  (void)write_to(output_to(kStandardError),
+  (void)write_to(readable_output_to(kStandardError),
                  {line, static_cast<std::size_t>(end - line)});
 }

@@ -27,6 +27,11 @@ class StandardStreams final : public Streams {
   std::size_t read_key(char* buffer, std::size_t size,
                        KeyPrompt& prompt) override;
   bool write(std::string_view bytes) override;
+  /// Writes a text that people read wherever it goes, as the usage, in the
+  /// locale's characters, as a program's messages are: UTF-8 at a UTF-8
+  /// locale and GBK otherwise, and a Windows console's own at a console.
+  /// The dialogue's bytes through a file or a pipe stay GBK.
+  bool write_to_be_read(std::string_view bytes);
   bool output_is_console() const override { return output_.console; }
   bool input_is_console() const override { return input_is_console_; }
   bool end_of_input_ends_the_line() const override;
@@ -35,8 +40,8 @@ class StandardStreams final : public Streams {
   /// which the program, as any filter, takes for the end of its job.
   bool output_failed() const { return output_error_ != 0; }
 
-  /// Says on standard error, shown as standard output's texts are, that
-  /// the output could not be written, and why.
+  /// Says on standard error, in the locale's characters, that the output
+  /// could not be written, and why.
   void report_output_failure() const;
 
   /// An output stream and how it shows the texts.
@@ -53,6 +58,9 @@ class StandardStreams final : public Streams {
 
  private:
   static bool is_console(int descriptor);
+  /// How a text that people read shows on `descriptor`.
+  static Output readable_output_to(int descriptor);
+  bool write_through(const Output& output, std::string_view bytes);
 
   const Output output_;
   const bool input_is_console_;

@@ -84,6 +84,10 @@ StandardStreams::Output StandardStreams::output_to(int descriptor) {
   return {descriptor, console, console && locale_shows_utf8()};
 }
 
+StandardStreams::Output StandardStreams::readable_output_to(int descriptor) {
+  return {descriptor, is_console(descriptor), locale_shows_utf8()};
+}
+
 // Ctrl-D ends a terminal's input without a line end.
 bool StandardStreams::end_of_input_ends_the_line() const { return false; }
 

@@ -95,6 +95,12 @@ StandardStreams::Output StandardStreams::output_to(int descriptor) {
   return {descriptor, is_console(descriptor), false};
 }
 
+// Elsewhere GBK, the system's code page for the texts, which a Windows
+// program's messages are in.
+StandardStreams::Output StandardStreams::readable_output_to(int descriptor) {
+  return output_to(descriptor);
+}
+
 // At a console, input ends on Ctrl-Z and Enter, which the console echoes.
 bool StandardStreams::end_of_input_ends_the_line() const {
   return input_is_console_;

@@ -375,7 +375,7 @@ bool every_locale_but_c_is_utf8() {
   const std::string was = std::setlocale(LC_CTYPE, nullptr);
   const bool utf8 = std::setlocale(LC_CTYPE, "xx_XX.GBK") != nullptr &&
                     std::string_view(nl_langinfo(CODESET)) == "UTF-8";
-  std::setlocale(LC_CTYPE, was.c_str());
+  (void)std::setlocale(LC_CTYPE, was.c_str());
   return utf8;
 }
 

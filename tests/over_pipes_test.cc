@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <csignal>
 #include <string>
+#include <string_view>
 
 #include "console/messages.h"
+#include "test_support/converted.h"
 #include "test_support/expected_texts.h"
 #include "tests/running_program.h"
 
@@ -102,25 +104,29 @@ TEST(ProgramOverPipes, AnswersTheOptionsPeopleTryFirstAndIgnoresTheRest) {
   struct Case {
     std::vector<std::string> arguments;
     std::string shown;
+    bool read_by_people = false;
   };
   const Case cases[] = {
-      {{"--help"}, std::string(kUsage.gbk())},
-      {{"-h"}, std::string(kUsage.gbk())},
+      {{"--help"}, std::string(kUsage.gbk()), true},
+      {{"-h"}, std::string(kUsage.gbk()), true},
       {{"--version"}, "xorcalc " XORCALC_VERSION "\n"},
       {{"--version", "--help"}, "xorcalc " XORCALC_VERSION "\n"},
       {{"foo"}, kExhausted},
       {{"-x", "--help"}, kExhausted},
   };
-  // Over pipes, also where the locale is UTF-8: bytes that a script reads
-  // never change.
+  // Over pipes, also where the locale is UTF-8: the usage, which people read
+  // in a pager or a log, in the locale's characters; the dialogue's bytes,
+  // which a script reads, never change.
   for (const char* locale : {"C", "C.UTF-8"}) {
+    const bool utf8 = std::string_view(locale) == "C.UTF-8";
     for (const Case& c : cases) {
       SCOPED_TRACE(c.arguments[0] + " in " + locale);
       Program program(Over::pipes,
                       {.arguments = c.arguments, .locale = locale});
       program.close_input();
       EXPECT_EQ(program.ending(), "exit 0");
-      EXPECT_EQ(program.rest_of_screen(), c.shown);
+      EXPECT_EQ(program.rest_of_screen(),
+                c.read_by_people && utf8 ? gbk_as_utf8(c.shown) : c.shown);
       if (testing::Test::HasFailure()) return;
     }
   }
@@ -136,18 +142,24 @@ TEST(ProgramOnBrokenStreams, TakesUnreadableInputForExhausted) {
 }
 
 // Whatever it was asked to do, the program ends with status 1 and says why
-// on standard error.
+// on standard error, in the locale's characters.
 void expect_reported(Over over, const std::string& cause) {
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{}, {"--help"}, {"--version"}}) {
-    SCOPED_TRACE(testing::PrintToString(cause) + " " +
-                 testing::PrintToString(arguments));
-    Program program(over, {.arguments = arguments, .ignored_signal = SIGXFSZ});
-    program.type_endlessly("0 2 ");
-    EXPECT_EQ(program.ending(), "exit 1");
-    EXPECT_EQ(program.errors(),
-              std::string(kOutputFailed.gbk()) + cause + "\n");
-    if (testing::Test::HasFailure()) return;
+  for (const char* locale : {"C", "C.UTF-8"}) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, {"--help"}, {"--version"}}) {
+      SCOPED_TRACE(testing::PrintToString(cause) + " " +
+                   testing::PrintToString(arguments) + " in " + locale);
+      Program program(over, {.arguments = arguments,
+                             .locale = locale,
+                             .ignored_signal = SIGXFSZ});
+      program.type_endlessly("0 2 ");
+      EXPECT_EQ(program.ending(), "exit 1");
+      const std::string line = std::string(kOutputFailed.gbk()) + cause + "\n";
+      EXPECT_EQ(program.errors(), std::string_view(locale) == "C.UTF-8"
+                                      ? gbk_as_utf8(line)
+                                      : line);
+      if (testing::Test::HasFailure()) return;
+    }
   }
 }
 

@@ -54,8 +54,9 @@ if grep -qE $'^xorcalc [0-9]+\\.[0-9]+\r?$' "$work/version" &&
 else
   failed "--version wrote $(od -An -c "$work/version")"
 fi
-"${program[@]}" --help < /dev/null > "$work/help"
-"${program[@]}" -h < /dev/null > "$work/out"
+# The usage is in the locale's characters, GBK in the C locale.
+LC_ALL=C "${program[@]}" --help < /dev/null > "$work/help"
+LC_ALL=C "${program[@]}" -h < /dev/null > "$work/out"
 check "-h as --help" "$work/help" "$work/out"
 bytes "$usage" > "$work/expected"
 check "--help, the usage" "$work/expected" "$work/help"
