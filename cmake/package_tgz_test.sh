@@ -36,7 +36,12 @@ echo "passed: README.txt says how to unpack, run and read it"
 if ((${#emulator[@]} == 0)); then
   mkdir "$work/download"
   cp "$package" "$work/download/$top.tar.gz"
-  shown=$(cd "$work/download" && PATH=/usr/bin:/bin bash -e -c "$commands" \
+  # Unpacked first, as the read-me says for someone who starts from the
+  # download, then the rest in the order it gives them.
+  unpack=("tar -xzf $top.tar.gz" "cd $top")
+  script=$(printf '%s\n' "${unpack[@]}"
+    grep -vxF -e "${unpack[0]}" -e "${unpack[1]}" <<<"$commands")
+  shown=$(cd "$work/download" && PATH=/usr/bin:/bin bash -e -c "$script" \
     </dev/null 2>&1) || fail "README.txt's commands fail: $shown"
   for text in "XORCALC(1)" "异或计算器" "$(printf '%s' "用法" |
     iconv -f UTF-8 -t GBK)"; do

@@ -4,9 +4,7 @@
 # folder, as its read-me says, and installed under zh_CN/ and man1/, each
 # without a warning, within 80 columns and with no word hyphenated; and with
 # mandoc, which macOS and the BSDs use, without a message of any level. The
-# Chinese page also at 60 and 100 columns, and with mandoc at 80, each line
-# within its width, with no line that ends in an opening mark or starts
-# with a closing one, and no space after a full stop.
+# Chinese page also at every width that people use, as below.
 #
 # Usage: man_pages_test.sh SOURCE_FOLDER VERSION
 set -euo pipefail
@@ -48,10 +46,23 @@ for language in en zh_CN; do
   echo "checked: mandoc -T lint doc/$tarball_name"
 done
 
-# The Chinese page's lines as each renderer breaks them.
-page=$work/share/man/zh_CN/man1/xorcalc.1
-for renderer in "man 60" "man 80" "man 100" "mandoc 80"; do
-  read -r program columns <<<"$renderer"
+# The Chinese page's lines as each renderer breaks them: man-db's at every
+# even width from 58 to 120 columns, mandoc's at 60 and 80. Each line within
+# its width, with no word hyphenated, no line that ends in an opening mark,
+# starts with a closing one or ends in Ctrl- parted from its key, and, in
+# man-db's, no space after a full-width mark. mandoc breaks lines at spaces
+# alone, which the page's line ends are there.
+# man-db sets the page up otherwise where it lies: the installed page, and
+# the tarball's, as its read-me opens it.
+renderers=()
+for ((columns = 58; columns <= 120; columns += 2)); do
+  renderers+=("man $columns share/man/zh_CN/man1/xorcalc.1"
+    "man $columns doc/xorcalc.zh_CN.1")
+done
+renderers+=("mandoc 60 doc/xorcalc.zh_CN.1" "mandoc 80 doc/xorcalc.zh_CN.1")
+for renderer in "${renderers[@]}"; do
+  read -r program columns page <<<"$renderer"
+  page=$work/$page
   if [[ $program == man ]]; then
     MANWIDTH=$columns man -l "$page" > "$work/shown" 2>/dev/null
   else
@@ -60,10 +71,15 @@ for renderer in "man 60" "man 80" "man 100" "mandoc 80"; do
   [[ -s $work/shown ]] || failed "$renderer shows nothing"
   width=$(wc -L < "$work/shown")
   ((width <= columns)) || failed "$renderer: a line $width columns wide"
-  ! grep -nE '[（“《「]$|^ *[）”》」，。、；：！？]|。 +[^ ]' "$work/shown" ||
+  ! grep -n '‐$' "$work/shown" || failed "$renderer hyphenates a word"
+  ! grep -nE '[（“《「]$|^ *[）”》」，。、；：！？]' "$work/shown" ||
     failed "$renderer: a mark where no line may break"
-  echo "checked: the Chinese page's lines, $renderer"
+  ! grep -n 'Ctrl-$' "$work/shown" || failed "$renderer parts Ctrl- from its key"
+  [[ $program == mandoc ]] ||
+    ! grep -nE '[，。、；：！？（）“”《》「」] +[^ ]' "$work/shown" ||
+    failed "$renderer: a space after a full-width mark"
 done
+echo "checked: the Chinese page's lines, ${#renderers[@]} ways"
 
 ((failures > 0)) || echo "passed: both man pages render cleanly"
 finish

@@ -41,7 +41,7 @@ man_session() {
     on && /^\.EE$/ { exit } on && shown { print } on && /^\.EX$/ { shown = 1 }' "$1"
 }
 check README.md "$(markdown_session README.md '## A session')"
-check README.zh-CN.md "$(markdown_session README.zh-CN.md '## 一次会话')"
+check README.zh-CN.md "$(markdown_session README.zh-CN.md '## 示例')"
 check doc/xorcalc.1.in "$(man_session doc/xorcalc.1.in EXAMPLE)"
 check doc/xorcalc.zh_CN.1.in "$(man_session doc/xorcalc.zh_CN.1.in 示例)"
 finish

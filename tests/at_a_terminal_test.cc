@@ -286,10 +286,12 @@ TEST(ProgramAtATerminal, PutsBackATerminalThatIsNotItsControllingTerminal) {
   // SIGHUP ignored: no foreground process group to defer to. Its process
   // group is orphaned, where the system discards a stop: SIGTSTP changes
   // nothing there, and shows nothing.
-  std::vector<Over> overs = {Over::terminal_of_another_session};
+  const std::vector<Over> overs = {
+      Over::terminal_of_another_session,
 #ifdef __linux__
-  overs.push_back(Over::terminal_of_an_orphaned_group);
+      Over::terminal_of_an_orphaned_group,
 #endif
+  };
   for (const Over over : overs) {
     for (const int signal : {0, SIGTERM, SIGTSTP}) {
       SCOPED_TRACE((over == Over::terminal_of_another_session

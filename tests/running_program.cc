@@ -271,12 +271,14 @@ std::string Program::left_unread() const {
 void Program::send(int signal) const { kill(child_->pid(), signal); }
 
 bool Program::limit_open_descriptors(rlim_t limit) const {
+  const pid_t pid = child_->pid();
 #ifdef __linux__
   rlimit open{};
-  if (prlimit(child_->pid(), RLIMIT_NOFILE, nullptr, &open) != 0) return false;
+  if (prlimit(pid, RLIMIT_NOFILE, nullptr, &open) != 0) return false;
   open.rlim_cur = limit;
-  return prlimit(child_->pid(), RLIMIT_NOFILE, &open, nullptr) == 0;
+  return prlimit(pid, RLIMIT_NOFILE, &open, nullptr) == 0;
 #else
+  (void)pid;
   (void)limit;
   return false;
 #endif

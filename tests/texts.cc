@@ -29,7 +29,7 @@ void assign(std::ostream& out, std::string_view name, std::string_view text) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   if (argc != 2) return 2;
   // Binary, so that a line end is LF on Windows too, as bash reads it.
   std::ofstream out(argv[1], std::ios::binary);
@@ -42,4 +42,6 @@ int main(int argc, char** argv) {
   assign(out, "usage", kUsage.gbk());
   out.close();
   return out ? 0 : 1;
+} catch (...) {
+  return 1;
 }
