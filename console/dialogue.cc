@@ -160,11 +160,15 @@ bool Dialogue::refill(Awaited awaited) {
     end_open_line();
     return false;
   }
-  KeyPrompt prompt{output_is_console_ ? prompt_ : "", line_open_};
-  const std::size_t got = awaited == Awaited::key
-                              ? streams_.read_key(input_, kBufferSize, prompt)
-                              : streams_.read(input_, kBufferSize);
-  line_open_ = prompt.line_open;
+  std::size_t got = 0;
+  if (awaited == Awaited::key) {
+    // At a terminal the wait ends the prompt's line itself, as the key comes.
+    KeyPrompt prompt{output_is_console_ ? prompt_ : "", line_open_};
+    got = streams_.read_key(input_, kBufferSize, prompt);
+    line_open_ = prompt.line_open;
+  } else {
+    got = streams_.read(input_, kBufferSize);
+  }
   if (got == 0) {
     exhausted_ = true;
     if (streams_.end_of_input_ends_the_line()) line_open_ = false;
