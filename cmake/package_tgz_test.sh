@@ -32,7 +32,8 @@ for command in "tar -xzf $top.tar.gz" "cd $top" "./xorcalc" \
 done
 echo "passed: README.txt says how to unpack, run and read it"
 # And run as written, with no xorcalc on PATH, where the program runs
-# without an emulator: the manuals in the characters they are written in.
+# without an emulator, at a UTF-8 locale: the manuals and the usage in its
+# characters.
 if ((${#emulator[@]} == 0)); then
   mkdir "$work/download"
   cp "$package" "$work/download/$top.tar.gz"
@@ -41,10 +42,10 @@ if ((${#emulator[@]} == 0)); then
   unpack=("tar -xzf $top.tar.gz" "cd $top")
   script=$(printf '%s\n' "${unpack[@]}"
     grep -vxF -e "${unpack[0]}" -e "${unpack[1]}" <<<"$commands")
-  shown=$(cd "$work/download" && PATH=/usr/bin:/bin bash -e -c "$script" \
-    </dev/null 2>&1) || fail "README.txt's commands fail: $shown"
-  for text in "XORCALC(1)" "异或计算器" "$(printf '%s' "用法" |
-    iconv -f UTF-8 -t GBK)"; do
+  shown=$(cd "$work/download" &&
+    PATH=/usr/bin:/bin LC_ALL=C.UTF-8 bash -e -c "$script" </dev/null 2>&1) ||
+    fail "README.txt's commands fail: $shown"
+  for text in "XORCALC(1)" "异或计算器" "用法：xorcalc"; do
     grep -qF -- "$text" <<<"$shown" ||
       fail "README.txt's commands do not show $text"
   done
