@@ -41,10 +41,9 @@ int last_signal() {
 #endif
 }
 
-// How often the wait looks again: nothing tells a process that the terminal
-// was taken from it (as when the shell that ran it is killed and the shell
-// above takes the terminal), nor, where the system gives no descriptor for
-// pending stops, that a stop has come.
+// How often the wait looks again: nothing tells it that the terminal was
+// taken (the shell that ran it killed, the one above taking the terminal),
+// nor, without a descriptor for pending stops, that a stop has come.
 constexpr long kLookAgainNs = 500'000'000;
 
 // What the handlers note, to wake the wait.
@@ -97,13 +96,11 @@ bool in_the_background() {
 // one's is whose shell has gone (the job survives it with SIGHUP ignored).
 bool stops_are_discarded() { return ::getsid(::getppid()) != ::getsid(0); }
 
-// Sets the terminal, with SIGTTOU let in where the program changes it from
-// the foreground and the signal is the wait's: should the shell have taken
-// the terminal since the wait looked, the system then stops the job rather
-// than change the settings of the shell's line editor. Otherwise SIGTTOU
-// stays blocked, so that another part's handler of it neither runs nor fails
-// the call. Retried where another part's handler of another signal
-// interrupts it. Only calls that a signal handler may make.
+// From the foreground with SIGTTOU let in where it is the wait's, so that
+// the system stops the job rather than change a shell's settings should the
+// shell have just taken the terminal; else with it blocked, so that another
+// part's handler of it neither runs nor fails the call. Only calls that a
+// signal handler may make.
 bool set_modes(const termios& modes, bool from_the_foreground) {
   sigset_t mask = between;
   if (from_the_foreground && kinds[SIGTTOU] == Kind::stop) {
@@ -206,12 +203,10 @@ constexpr int kEnding[] = {
 constexpr int kStops[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 Kind kind_of(int signal) {
-  if (std::find(std::begin(kStops), std::end(kStops), signal) !=
-      std::end(kStops)) {
+  if (signal == SIGTSTP || signal == SIGTTIN || signal == SIGTTOU) {
     return Kind::stop;
   }
-  // SIGABRT among them, as abort() raises it from within (a failed check, a
-  // std::terminate).
+  // SIGABRT too, which abort() raises from within (a failed check).
   if (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE ||
       signal == SIGILL || signal == SIGABRT) {
     return Kind::fault;
@@ -226,21 +221,16 @@ Kind kind_of(int signal) {
   return Kind::left;  // SIGCHLD, SIGWINCH and their like
 }
 
-/// While it lives, a terminal returns each key as it is typed, with no
-/// echo; its signal keys (Ctrl-C, Ctrl-Z, Ctrl-\) and flow control keys
-/// (Ctrl-S, Ctrl-Q) are keys like any other. Input already typed stays
-/// queued.
+/// While it lives, a terminal returns each key as it is typed, unechoed;
+/// its signal and flow control keys are keys like any other.
 ///
-/// The wait takes over only the signals that have their default action and
-/// that the process lets in; any other is left as it is (a profiler's
-/// SIGPROF, a sanitizer's SIGSEGV, a SIGCONT that the parent ignores). The
-/// stop signals keep their default action, blocked: once one is pending, the
-/// prompt's line is ended, the terminal's settings restored, and the signal
-/// let in, so that a SIGCONT sent before then still discards it. The signals
-/// that end the program, and SIGCONT, are let in only while the wait sleeps,
-/// and their handlers note them: the line is ended and the settings restored
-/// before the signal ends the program. A fault (SIGSEGV, SIGBUS, SIGFPE,
-/// SIGILL, SIGABRT) cannot wait, and its handler does that itself.
+/// It takes over only the signals that have their default action and that
+/// the process lets in (not a profiler's SIGPROF, nor an ignored SIGCONT).
+/// The stops stay blocked with their default action: once one is pending,
+/// the line is ended, the terminal restored and the stop let in, so that a
+/// SIGCONT sent before then still discards it. The ending signals and
+/// SIGCONT are let in only while the wait sleeps, and noted; a fault or an
+/// abort cannot wait, and its handler restores the terminal itself.
 class SingleKeyWait {
  public:
   explicit SingleKeyWait(KeyPrompt& prompt) {
@@ -258,7 +248,7 @@ class SingleKeyWait {
     restore_the_terminal();
     if (stops_descriptor_ >= 0) ::close(stops_descriptor_);
     for (int signal = 1; signal <= last_signal(); ++signal) {
-      if (kinds[signal] == Kind::noted || kinds[signal] == Kind::fault) {
+      if (handled(signal)) {
         ::sigaction(signal, &previous_actions[signal], nullptr);
       }
     }
@@ -270,8 +260,7 @@ class SingleKeyWait {
   SingleKeyWait& operator=(const SingleKeyWait&) = delete;
 
   std::size_t read(char* buffer, std::size_t size) {
-    // Once SIGTTIN has been sent, it is sent again only once the program
-    // has been continued or the wait has looked again.
+    // SIGTTIN is sent again once continued or once the wait looks again.
     bool stop_asked = false;
     for (;;) {
       if (noted_ending != 0) end_by(noted_ending);
@@ -323,12 +312,17 @@ class SingleKeyWait {
  private:
   enum class Woken { by_a_key, by_a_signal, to_look_again, in_vain };
 
+  static bool handled(int signal) {
+    return kinds[signal] == Kind::noted || kinds[signal] == Kind::fault;
+  }
+
   /// Sorts the signals by what the wait does with them, installs the
   /// handlers, and blocks what it keeps blocked between its sleeps.
   void take_over_signals() {
     ::sigprocmask(SIG_BLOCK, nullptr, &before);
     sigemptyset(&stops_);
     between = before;
+    in_sleep_ = before;
     for (int signal = 1; signal <= last_signal(); ++signal) {
       kinds[signal] = kind_of(signal);
       if (kinds[signal] == Kind::left) continue;
@@ -338,18 +332,15 @@ class SingleKeyWait {
         kinds[signal] = Kind::left;
       } else if (kinds[signal] != Kind::fault) {
         sigaddset(&between, signal);
-        if (kinds[signal] == Kind::stop) sigaddset(&stops_, signal);
       }
-    }
-    in_sleep_ = before;
-    for (const int stop : kStops) {
-      if (kinds[stop] == Kind::stop) sigaddset(&in_sleep_, stop);
+      if (kinds[signal] == Kind::stop) {
+        sigaddset(&stops_, signal);
+        sigaddset(&in_sleep_, signal);
+      }
     }
     ::sigprocmask(SIG_SETMASK, &between, nullptr);
     for (int signal = 1; signal <= last_signal(); ++signal) {
-      if (kinds[signal] != Kind::noted && kinds[signal] != Kind::fault) {
-        continue;
-      }
+      if (!handled(signal)) continue;
       struct sigaction action {};
       action.sa_handler = kinds[signal] == Kind::fault ? restore_and_end : note;
       // One at a time, and the restore never stopped on SIGTTOU.
@@ -360,11 +351,10 @@ class SingleKeyWait {
     }
   }
 
-  // A descriptor that wakes the sleep once a stop has come, without taking
-  // it: a signalfd is readable while one is pending; a kqueue records each
-  // one that is sent, blocked or not, until it is read. Where there is none
-  // (no descriptor free), or select() cannot watch it, the wait looks again
-  // in a while.
+  // Wakes the sleep once a stop has come, without taking it: a signalfd is
+  // readable while one is pending; a kqueue records each one sent, blocked
+  // or not, until read. Without one (no descriptor free, or too high for
+  // select()), the wait looks again in a while.
   void open_stops_descriptor() {
 #ifdef __linux__
     stops_descriptor_ = ::signalfd(-1, &stops_, SFD_CLOEXEC | SFD_NONBLOCK);
@@ -428,11 +418,10 @@ class SingleKeyWait {
   }
 
   // In the foreground: sets the wait's settings where the terminal lacks
-  // them, taking the settings to restore afresh, as the user may have
-  // changed them while the program was stopped; but a shell that keeps each
-  // job's settings (zsh) gives back the wait's own. The prompt is shown
-  // again, on a line of its own, where the wait ended its line for a stop,
-  // or had held the terminal before, which the shell has had meanwhile.
+  // them, with those to restore taken afresh, as the user may have changed
+  // them while stopped (but zsh gives back the wait's own). The prompt is
+  // shown again where the wait ended its line for a stop, or where the
+  // shell has had the terminal since the wait held it.
   void hold_the_terminal() {
     termios now{};
     if (::tcgetattr(kInput, &now) != 0) return;
@@ -457,10 +446,9 @@ class SingleKeyWait {
     held_before_ = true;
   }
 
-  // Lets in the stops that are pending, with their default action: the job
-  // stops until continued, unless a SIGCONT sent meanwhile has discarded
-  // them. The prompt's line is ended and the terminal put back first, unless
-  // the system discards them.
+  // Lets in the pending stops: the job stops until continued, unless a
+  // SIGCONT has discarded them meanwhile. The line is ended and the terminal
+  // restored first, unless the system discards them.
   static void take_the_stops() {
     if (!stops_are_discarded()) {
       end_open_line();
