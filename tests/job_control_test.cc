@@ -67,8 +67,14 @@ TEST(ProgramAsAJob, PutsTheTerminalBackWhileStoppedAndWaitsOnOnceContinued) {
       {"SIGTSTP, 1100 descriptors open", Over::echoing_terminal, SIGTSTP, 1,
        false, 1100},
   };
+  std::string skipped;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if (!descriptors_can_reach(c.inherited_descriptors)) {
+      skipped = std::string(c.name) +
+                ": this system's limit of open descriptors is lower";
+      continue;
+    }
     Program program(c.over, {.locale = c.utf8 ? "C.UTF-8" : "C",
                              .inherited_descriptors = c.inherited_descriptors});
     reach_the_exit_prompt(program, c.utf8);
@@ -83,6 +89,7 @@ TEST(ProgramAsAJob, PutsTheTerminalBackWhileStoppedAndWaitsOnOnceContinued) {
     expect_ended_by(program, "q");
     if (testing::Test::HasFailure()) return;
   }
+  if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
 
 // Waits `time` busily, as a sleep is coarser than that.

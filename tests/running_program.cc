@@ -79,6 +79,16 @@ std::string available(int descriptor) {
 
 }  // namespace
 
+// The room that the dynamic loader needs beside inherited descriptors.
+constexpr rlim_t kLoaderDescriptors = 64;
+
+bool descriptors_can_reach(int last) {
+  rlimit open{};
+  return getrlimit(RLIMIT_NOFILE, &open) == 0 &&
+         (open.rlim_max == RLIM_INFINITY ||
+          open.rlim_max >= static_cast<rlim_t>(last) + kLoaderDescriptors);
+}
+
 bool limit_applies(int resource, rlim_t kib) {
   const PlainChild probe([&] { _exit(set_limit(resource, kib) ? 0 : 1); });
   const std::optional<int> status = probe.next_change(kPatience);
@@ -518,8 +528,8 @@ void Program::exec() const {
   if (start_.inherited_descriptors != 0) {
     rlimit open{};
     getrlimit(RLIMIT_NOFILE, &open);
-    // And room for what the dynamic loader opens.
-    open.rlim_cur = static_cast<rlim_t>(start_.inherited_descriptors) + 64;
+    open.rlim_cur =
+        static_cast<rlim_t>(start_.inherited_descriptors) + kLoaderDescriptors;
     if (setrlimit(RLIMIT_NOFILE, &open) != 0) _exit(kLimitRefused);
     for (int descriptor = 3; descriptor <= start_.inherited_descriptors;
          ++descriptor) {

@@ -80,6 +80,10 @@ struct Start {
   int inherited_descriptors = 0;
 };
 
+/// Whether a process here may have descriptors up to `last` open, and room
+/// beside them for what the dynamic loader opens.
+bool descriptors_can_reach(int last);
+
 /// Whether this system lets a process lower `resource` to `kib` KiB: macOS
 /// refuses a limit below what the process already uses. Where it refuses, a
 /// Program started with that limit ends at once with kLimitRefused.
