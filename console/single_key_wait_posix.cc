@@ -4,7 +4,6 @@
 // the system what has happened: whether a stop is pending, whether the
 // program holds the terminal, and with which settings.
 
-#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -12,6 +11,7 @@
 #include <sys/signalfd.h>
 #else
 #include <sys/event.h>
+#include <sys/select.h>
 #endif
 
 #include <algorithm>
@@ -23,11 +23,11 @@
 
 #include "console/single_key_wait.h"
 #include "console/standard_streams.h"
+#include "console/write_all.h"
 
 namespace {
 
 constexpr int kInput = kStandardInput;
-constexpr int kOutput = kStandardOutput;
 
 // Room for every signal's number: FreeBSD numbers its real-time signals (65
 // to 126) beyond its NSIG (32).
@@ -131,23 +131,8 @@ void restore_the_terminal() {
 }
 
 // Nothing is reported from here: the dialogue's own writes report a
-// terminal that has gone. Only calls that a signal handler may make.
-void show(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(kOutput, bytes.data(), bytes.size());
-    if (put > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(put));
-    } else if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      // Left non-blocking by whoever started the program.
-      fd_set writable;
-      FD_ZERO(&writable);
-      FD_SET(kOutput, &writable);
-      (void)::select(kOutput + 1, nullptr, &writable, nullptr, nullptr);
-    } else if (put == 0 || errno != EINTR) {
-      return;
-    }
-  }
-}
+// terminal that has gone.
+void show(std::string_view bytes) { (void)write_all(kStandardOutput, bytes); }
 
 // So that what the shell writes next (Terminated, Stopped) starts a line.
 void end_open_line() {

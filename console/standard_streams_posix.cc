@@ -14,6 +14,7 @@
 #include "console/single_key_wait.h"
 #include "console/standard_streams.h"
 #include "console/utf8.h"
+#include "console/write_all.h"
 
 namespace {
 
@@ -99,27 +100,31 @@ std::size_t StandardStreams::read(char* buffer, std::size_t size) {
   }
 }
 
-bool StandardStreams::write_to(const Output& output, std::string_view bytes) {
-  const auto write_all = [&output](std::string_view part) {
-    while (!part.empty()) {
-      const ssize_t put = ::write(output.descriptor, part.data(), part.size());
-      if (put > 0) {
-        part.remove_prefix(static_cast<std::size_t>(put));
-      } else if (put == 0 || !may_retry(output.descriptor)) {
-        if (put == 0) errno = EIO;
-        return false;
-      }
+bool write_all(int descriptor, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(descriptor, bytes.data(), bytes.size());
+    if (put > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(put));
+    } else if (put == 0 || !may_retry(descriptor)) {
+      if (put == 0) errno = EIO;
+      return false;
     }
-    return true;
-  };
-  if (!output.utf8) return write_all(bytes);
+  }
+  return true;
+}
+
+bool StandardStreams::write_to(const Output& output, std::string_view bytes) {
+  if (!output.utf8) return write_all(output.descriptor, bytes);
   // In whole characters, through fixed storage, as the program allocates
   // nothing (CONTRIBUTING, tricks: UTF-8 in parts).
   static char utf8[utf8_room(kMostAtOnce)];
   while (!bytes.empty()) {
     const std::size_t part = whole_characters(bytes, kMostAtOnce);
     const char* end = to_utf8(bytes.substr(0, part), utf8);
-    if (!write_all({utf8, static_cast<std::size_t>(end - utf8)})) return false;
+    if (!write_all(output.descriptor,
+                   {utf8, static_cast<std::size_t>(end - utf8)})) {
+      return false;
+    }
     bytes.remove_prefix(part);
   }
   return true;
