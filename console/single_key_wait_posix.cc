@@ -1,74 +1,124 @@
 // The wait for the closing key at a terminal, on POSIX systems (Linux,
-// macOS, the BSDs): single-key mode, and what the signals need meanwhile.
-// The handlers only note a signal, which wakes the wait; its loop then asks
-// the system what has happened: whether a stop is pending, whether the
-// program holds the terminal, and with which settings.
+// macOS, the BSDs). The handlers only note a signal, which wakes the wait;
+// its loop then asks the system what has happened, in this order: a signal
+// that ends the program, a pending stop, the terminal in another job's
+// hands, and only then the key. A stop is judged by what it did: let in
+// with SIGCONT held back, it either stopped the job until continued, which
+// leaves SIGCONT pending, or was discarded, as the system discards a stop
+// where the process group is orphaned.
 
 #include <termios.h>
 #include <unistd.h>
-#ifdef __linux__
-#include <poll.h>
-#include <sys/signalfd.h>
-#else
-#include <sys/event.h>
-#include <sys/select.h>
-#endif
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <ctime>
 #include <iterator>
 #include <string_view>
 
+#include "console/key_sleep.h"
+#include "console/retried_calls.h"
 #include "console/single_key_wait.h"
 #include "console/standard_streams.h"
-#include "console/write_all.h"
 
 namespace {
 
 constexpr int kInput = kStandardInput;
 
-// Room for every signal's number: FreeBSD numbers its real-time signals (65
-// to 126) beyond its NSIG (32).
-constexpr int kSignalRoom = std::max(NSIG, 129);
+/// What the wait does with a signal that the process lets in at its
+/// default action.
+enum class Role {
+  other,     // nothing: SIGCHLD, SIGWINCH and their like
+  stop,      // kept pending until the terminal is put back, then let in
+  ending,    // noted while the wait sleeps; the loop then ends the program
+  fault,     // raised by the code itself, which cannot wait: its handler
+             // puts the terminal back and ends the program at once
+  continued  // SIGCONT: noted, as the terminal may have changed hands
+};
 
+struct SignalRole {
+  int signal;
+  Role role;
+};
+
+// Every signal that a process can catch and whose default action stops or
+// ends it, with those that some systems alone have; the real-time signals
+// end it too.
+constexpr SignalRole kRoles[] = {
+    {SIGTSTP, Role::stop},
+    {SIGTTIN, Role::stop},
+    {SIGTTOU, Role::stop},
+    {SIGCONT, Role::continued},
+    // SIGABRT from abort(), as a failed check calls it; SIGTRAP from a
+    // breakpoint, SIGSYS from a seccomp filter's trap.
+    {SIGSEGV, Role::fault},
+    {SIGBUS, Role::fault},
+    {SIGFPE, Role::fault},
+    {SIGILL, Role::fault},
+    {SIGABRT, Role::fault},
+    {SIGTRAP, Role::fault},
+    {SIGSYS, Role::fault},
+    {SIGHUP, Role::ending},
+    {SIGINT, Role::ending},
+    {SIGQUIT, Role::ending},
+    {SIGUSR1, Role::ending},
+    {SIGUSR2, Role::ending},
+    {SIGPIPE, Role::ending},
+    {SIGALRM, Role::ending},
+    {SIGTERM, Role::ending},
+    {SIGXCPU, Role::ending},
+    {SIGXFSZ, Role::ending},
+    {SIGPROF, Role::ending},
+    {SIGVTALRM, Role::ending},
+#ifdef SIGPOLL  // SIGIO on Linux; SIGIO elsewhere is ignored by default
+    {SIGPOLL, Role::ending},
+#endif
+#ifdef SIGEMT
+    {SIGEMT, Role::ending},
+#endif
+#ifdef SIGPWR
+    {SIGPWR, Role::ending},
+#endif
+#ifdef SIGSTKFLT
+    {SIGSTKFLT, Role::ending},
+#endif
+};
+
+Role role_of(int signal) {
+#ifdef SIGRTMIN
+  if (signal >= SIGRTMIN && signal <= SIGRTMAX) return Role::ending;
+#endif
+  const auto* found = std::find_if(
+      std::begin(kRoles), std::end(kRoles),
+      [signal](const SignalRole& r) { return r.signal == signal; });
+  return found == std::end(kRoles) ? Role::other : found->role;
+}
+
+// FreeBSD numbers its real-time signals (65 to 126) beyond its NSIG (32).
 int last_signal() {
 #ifdef SIGRTMAX
-  return std::min(std::max(NSIG - 1, SIGRTMAX), kSignalRoom - 1);
+  return std::max(NSIG - 1, SIGRTMAX);
 #else
   return NSIG - 1;
 #endif
 }
 
-// How often the wait looks again: nothing tells it that the terminal was
-// taken (the shell that ran it killed, the one above taking the terminal),
-// nor, without a descriptor for pending stops, that a stop has come.
-constexpr long kLookAgainNs = 500'000'000;
+/// What the loop shares with the fault handler, which reads the settings
+/// only while `holding`: the loop changes them only while it is 0, with
+/// signal fences between, so that the handler never puts back half of them.
+struct Terminal {
+  termios line_modes;                    // those the wait found, to put back
+  termios single_key_modes;              // the wait's own, made from them
+  volatile std::sig_atomic_t holding;    // the terminal has the wait's
+  volatile std::sig_atomic_t line_open;  // the prompt's line, to be ended
+  std::string_view prompt;               // as the terminal shows it
+};
+Terminal terminal;
 
 // What the handlers note, to wake the wait.
-volatile std::sig_atomic_t noted_ending = 0;    // the first that ends it
-volatile std::sig_atomic_t noted_continue = 0;  // a SIGCONT came
-
-/// What the wait does with a signal.
-enum class Kind { left, noted, fault, stop };
-Kind kinds[kSignalRoom];
-// What each signal did before the wait. Static: larger than a small stack.
-struct sigaction previous_actions[kSignalRoom];
-
-// The masks, as the wait began and as it keeps them: between its sleeps the
-// signals it took over are blocked; while it sleeps only the stops are.
-sigset_t before;
-sigset_t between;
-
-// What the loop and the fault handler share: the settings to restore and
-// the wait's, whether the terminal has the wait's, set by it, and the prompt
-// as the terminal shows it.
-termios line_modes;
-termios single_key_modes;
-bool line_modes_taken = false;
-bool holding = false;
-KeyPrompt* shown = nullptr;
+volatile std::sig_atomic_t noted_ending = 0;     // the first that ends it
+volatile std::sig_atomic_t noted_continued = 0;  // a SIGCONT came
 
 bool same_modes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag &&
@@ -78,56 +128,31 @@ bool same_modes(const termios& a, const termios& b) {
 
 bool has_the_waits_modes() {
   termios now{};
-  return ::tcgetattr(kInput, &now) == 0 && same_modes(now, single_key_modes);
+  return ::tcgetattr(kInput, &now) == 0 &&
+         same_modes(now, terminal.single_key_modes);
 }
 
-// In the background the terminal and its settings are the foreground job's,
-// such as a shell's line editor. A terminal that is not the controlling one
-// (a new session, as setsid and su make; a session whose leader has gone)
-// has no foreground to defer to.
+// Whether the terminal's foreground is another job, whose the terminal and
+// its settings then are, such as a shell's line editor. A terminal that is
+// not the controlling one (a new session, as setsid and su make) has no
+// foreground (-1); one whose foreground group has gone has none either, as
+// macOS and the BSDs say with NO_PID, above every process ID.
 bool in_the_background() {
   const pid_t foreground = ::tcgetpgrp(kInput);
-  return foreground != -1 && foreground != ::getpgrp();
+  return foreground > 0 && foreground != ::getpgrp() &&
+         (::kill(-foreground, 0) == 0 || errno != ESRCH);
 }
 
-// The system discards a stop where the process group is orphaned: where no
-// member's parent is in the session but outside the group. Asked of the
-// program's parent: outside the session as a session leader's is, and as
-// one's is whose shell has gone (the job survives it with SIGHUP ignored).
-bool stops_are_discarded() { return ::getsid(::getppid()) != ::getsid(0); }
-
-// From the foreground with SIGTTOU let in where it is the wait's, so that
-// the system stops the job rather than change a shell's settings should the
-// shell have just taken the terminal; else with it blocked, so that another
-// part's handler of it neither runs nor fails the call. Only calls that a
-// signal handler may make.
-bool set_modes(const termios& modes, bool from_the_foreground) {
-  sigset_t mask = between;
-  if (from_the_foreground && kinds[SIGTTOU] == Kind::stop) {
-    sigdelset(&mask, SIGTTOU);
-  } else {
-    sigaddset(&mask, SIGTTOU);
-  }
-  sigset_t was;
-  ::sigprocmask(SIG_SETMASK, &mask, &was);
+// Every stop is blocked wherever this is called (the wait's masks between
+// its sleeps, and every handler's), so that none stops the job in the
+// midst of a change, nor runs another part's handler: the callers see to it
+// that the terminal is theirs to change.
+bool set_modes(const termios& modes) {
   int result = 0;
   do {
     result = ::tcsetattr(kInput, TCSANOW, &modes);
   } while (result != 0 && errno == EINTR);
-  ::sigprocmask(SIG_SETMASK, &was, nullptr);
   return result == 0;
-}
-
-// Puts back the settings the wait found. In the background too while the
-// terminal still has the wait's, as bash leaves it when it takes the
-// terminal back at once after sending a job SIGHUP.
-void restore_the_terminal() {
-  if (!holding) return;
-  holding = false;
-  const bool foreground = !in_the_background();
-  if (foreground || has_the_waits_modes()) {
-    (void)set_modes(line_modes, foreground);
-  }
 }
 
 // Nothing is reported from here: the dialogue's own writes report a
@@ -135,10 +160,22 @@ void restore_the_terminal() {
 void show(std::string_view bytes) { (void)write_all(kStandardOutput, bytes); }
 
 // So that what the shell writes next (Terminated, Stopped) starts a line.
-void end_open_line() {
-  if (!shown->line_open) return;
+void end_the_line() {
+  if (terminal.line_open == 0) return;
   show("\n");
-  shown->line_open = false;
+  terminal.line_open = 0;
+}
+
+// Puts back the settings the wait found: in the foreground, and in the
+// background while the terminal still has the wait's, as bash leaves it when
+// it takes the terminal back at once after sending a job SIGHUP. `holding`
+// is cleared last, so that a fault meanwhile puts them back too.
+void put_back_the_terminal() {
+  if (terminal.holding == 0) return;
+  if (!in_the_background() || has_the_waits_modes()) {
+    (void)set_modes(terminal.line_modes);
+  }
+  terminal.holding = 0;
 }
 
 // C linkage, as a signal handler needs; static, as nothing outside this file
@@ -147,146 +184,137 @@ extern "C" {
 
 static void note(int signal) {
   if (signal == SIGCONT) {
-    noted_continue = 1;
+    noted_continued = 1;
   } else if (noted_ending == 0) {
     noted_ending = signal;
   }
 }
 
-// A fault, or an abort from within, cannot wait for the loop, so this
-// restores the terminal itself; the signal then ends the program.
-static void restore_and_end(int signal) {
-  end_open_line();
-  restore_the_terminal();
+static void put_back_and_end(int signal) {
+  end_the_line();
+  put_back_the_terminal();
   (void)::signal(signal, SIG_DFL);
   (void)::raise(signal);  // delivered as the handler returns
 }
 
 }  // extern "C"
 
-// The signals whose default action ends a process: every one that a process
-// can catch (it cannot catch SIGKILL), with those that some systems alone
-// have.
-constexpr int kEnding[] = {
-    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,
-    SIGFPE,    SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE,   SIGALRM, SIGTERM,
-    SIGXCPU,   SIGXFSZ, SIGPROF, SIGSYS,  SIGVTALRM,
-#ifdef SIGPOLL  // SIGIO on Linux; SIGIO elsewhere is ignored by default
-    SIGPOLL,
-#endif
-#ifdef SIGEMT
-    SIGEMT,
-#endif
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
+/// The signals that the wait took over, and the masks it keeps, each
+/// blocking what its name says beyond what the caller blocked.
+struct Masks {
+  sigset_t callers;    // the process's mask as the wait began
+  sigset_t own_stops;  // the stops that are the program's, and only those
+  sigset_t taken;      // those given the wait's handlers
+  sigset_t blocking_all_but_faults;  // every stop, and the taken
+  sigset_t blocking_own_stops;
+  sigset_t blocking_sigcont;
 };
 
-constexpr int kStops[] = {SIGTSTP, SIGTTIN, SIGTTOU};
-
-Kind kind_of(int signal) {
-  if (signal == SIGTSTP || signal == SIGTTIN || signal == SIGTTOU) {
-    return Kind::stop;
+/// Takes over only the signals that the process lets in at their default
+/// action, not a profiler's SIGPROF nor an ignored or blocked SIGINT, and
+/// blocks them, but the faults, and every stop whoever handles it: a read
+/// or a change of settings from the background then fails or goes through
+/// rather than stop the job or run another part's handler.
+Masks take_over_signals() {
+  Masks masks{};
+  ::sigprocmask(SIG_BLOCK, nullptr, &masks.callers);
+  sigemptyset(&masks.own_stops);
+  sigemptyset(&masks.taken);
+  masks.blocking_all_but_faults = masks.callers;
+  masks.blocking_own_stops = masks.callers;
+  masks.blocking_sigcont = masks.callers;
+  sigaddset(&masks.blocking_sigcont, SIGCONT);
+  for (int signal = 1; signal <= last_signal(); ++signal) {
+    const Role role = role_of(signal);
+    if (role == Role::stop) sigaddset(&masks.blocking_all_but_faults, signal);
+    struct sigaction action {};
+    if (role == Role::other || sigismember(&masks.callers, signal) == 1 ||
+        ::sigaction(signal, nullptr, &action) != 0 ||
+        action.sa_handler != SIG_DFL) {
+      continue;
+    }
+    if (role == Role::stop) {
+      sigaddset(&masks.own_stops, signal);
+      sigaddset(&masks.blocking_own_stops, signal);
+      continue;
+    }
+    sigaddset(&masks.taken, signal);
+    if (role != Role::fault) sigaddset(&masks.blocking_all_but_faults, signal);
   }
-  // SIGABRT too, which abort() raises from within (a failed check).
-  if (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE ||
-      signal == SIGILL || signal == SIGABRT) {
-    return Kind::fault;
+  ::sigprocmask(SIG_SETMASK, &masks.blocking_all_but_faults, nullptr);
+  for (int signal = 1; signal <= last_signal(); ++signal) {
+    if (sigismember(&masks.taken, signal) != 1) continue;
+    struct sigaction action {};
+    action.sa_handler =
+        role_of(signal) == Role::fault ? put_back_and_end : note;
+    action.sa_mask =
+        masks.blocking_all_but_faults;  // one at a time, no stop within
+    action.sa_flags = SA_ONSTACK;       // a sanitizer's stack, where it has one
+    ::sigaction(signal, &action, nullptr);
   }
-  if (signal == SIGCONT || std::find(std::begin(kEnding), std::end(kEnding),
-                                     signal) != std::end(kEnding)) {
-    return Kind::noted;
-  }
-#ifdef SIGRTMIN  // the real-time signals, which end a process by default
-  if (signal >= SIGRTMIN && signal <= SIGRTMAX) return Kind::noted;
-#endif
-  return Kind::left;  // SIGCHLD, SIGWINCH and their like
+  return masks;
 }
 
-/// While it lives, a terminal returns each key as it is typed, unechoed;
-/// its signal and flow control keys are keys like any other.
-///
-/// It takes over only the signals that have their default action and that
-/// the process lets in (not a profiler's SIGPROF, nor an ignored SIGCONT).
-/// The stops stay blocked with their default action: once one is pending,
-/// the line is ended, the terminal restored and the stop let in, so that a
-/// SIGCONT sent before then still discards it. The ending signals and
-/// SIGCONT are let in only while the wait sleeps, and noted; a fault or an
-/// abort cannot wait, and its handler restores the terminal itself.
+/// While it lives, a terminal in the foreground returns each key as it is
+/// typed, unechoed; its signal and flow control keys are keys like any
+/// other.
 class SingleKeyWait {
  public:
-  explicit SingleKeyWait(KeyPrompt& prompt) {
-    shown = &prompt;
-    line_modes_taken = false;
-    holding = false;
+  explicit SingleKeyWait(KeyPrompt& prompt)
+      : prompt_(prompt), masks_(take_over_signals()), sleep_(masks_.own_stops) {
+    terminal.holding = 0;
+    terminal.line_open = prompt.line_open ? 1 : 0;
+    terminal.prompt = prompt.text;
     noted_ending = 0;
-    noted_continue = 0;
-    take_over_signals();
-    open_stops_descriptor();
+    noted_continued = 0;
   }
 
   ~SingleKeyWait() {
     if (noted_ending != 0) end_by(noted_ending);
-    restore_the_terminal();
-    if (stops_descriptor_ >= 0) ::close(stops_descriptor_);
+    put_back_the_terminal();
+    prompt_.line_open = terminal.line_open != 0;
     for (int signal = 1; signal <= last_signal(); ++signal) {
-      if (handled(signal)) {
-        ::sigaction(signal, &previous_actions[signal], nullptr);
+      if (sigismember(&masks_.taken, signal) == 1) {
+        (void)::signal(signal, SIG_DFL);
       }
     }
     // A signal that came after the key does what it would have done.
-    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    ::sigprocmask(SIG_SETMASK, &masks_.callers, nullptr);
   }
 
   SingleKeyWait(const SingleKeyWait&) = delete;
   SingleKeyWait& operator=(const SingleKeyWait&) = delete;
 
   std::size_t read(char* buffer, std::size_t size) {
-    // SIGTTIN is sent again once continued or once the wait looks again.
-    bool stop_asked = false;
     for (;;) {
       if (noted_ending != 0) end_by(noted_ending);
-      if (noted_continue != 0) {
-        noted_continue = 0;
-        stop_asked = false;
-      }
       if (a_stop_is_pending()) {
-        take_the_stops();
+        // A stop discarded in the background: as a read there fails.
+        if (!stopped_by_the_pending_stops() && in_the_background()) return 0;
         continue;
       }
-      const bool background = in_the_background();
-      if (background) {
-        restore_the_terminal();
-        // As a read there: the job stops until continued; the read fails
-        // where SIGTTIN is not the program's, or the system discards it.
-        if (kinds[SIGTTIN] != Kind::stop || stops_are_discarded()) return 0;
-        if (!stop_asked) {
-          (void)::killpg(::getpgrp(), SIGTTIN);
-          stop_asked = true;
-          continue;
-        }
-      } else {
-        hold_the_terminal();
+      if (in_the_background()) {
+        put_back_the_terminal();
+        // As a read there: the whole job stops until continued; the read
+        // fails where SIGTTIN is another part's.
+        if (sigismember(&masks_.own_stops, SIGTTIN) != 1) return 0;
+        (void)::killpg(::getpgrp(), SIGTTIN);
+        continue;
       }
-      switch (sleep(!background)) {
-        case Woken::by_a_key:
+      hold_the_terminal();
+      switch (sleep_.until_a_key(masks_.blocking_own_stops)) {
+        case KeySleep::Woken::by_a_key:
           break;
-        case Woken::to_look_again:
-          stop_asked = false;
+        case KeySleep::Woken::to_look_again:
           continue;
-        case Woken::by_a_signal:
-          continue;
-        case Woken::in_vain:
+        case KeySleep::Woken::in_vain:
           return 0;
       }
+      // With every stop blocked, a read from the background fails with EIO
+      // (the shell took the terminal meanwhile), which the loop then finds.
       const ssize_t got = ::read(kInput, buffer, size);
-      if (got > 0) end_open_line();
+      if (got > 0) end_the_line();
       if (got >= 0) return static_cast<std::size_t>(got);
-      // EIO where the shell took the terminal meanwhile, which the loop
-      // then finds.
       if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK &&
           (errno != EIO || !in_the_background())) {
         return 0;
@@ -295,168 +323,86 @@ class SingleKeyWait {
   }
 
  private:
-  enum class Woken { by_a_key, by_a_signal, to_look_again, in_vain };
-
-  static bool handled(int signal) {
-    return kinds[signal] == Kind::noted || kinds[signal] == Kind::fault;
-  }
-
-  /// Sorts the signals by what the wait does with them, installs the
-  /// handlers, and blocks what it keeps blocked between its sleeps.
-  void take_over_signals() {
-    ::sigprocmask(SIG_BLOCK, nullptr, &before);
-    sigemptyset(&stops_);
-    between = before;
-    in_sleep_ = before;
-    for (int signal = 1; signal <= last_signal(); ++signal) {
-      kinds[signal] = kind_of(signal);
-      if (kinds[signal] == Kind::left) continue;
-      if (sigismember(&before, signal) == 1 ||
-          ::sigaction(signal, nullptr, &previous_actions[signal]) != 0 ||
-          previous_actions[signal].sa_handler != SIG_DFL) {
-        kinds[signal] = Kind::left;
-      } else if (kinds[signal] != Kind::fault) {
-        sigaddset(&between, signal);
-      }
-      if (kinds[signal] == Kind::stop) {
-        sigaddset(&stops_, signal);
-        sigaddset(&in_sleep_, signal);
-      }
-    }
-    ::sigprocmask(SIG_SETMASK, &between, nullptr);
-    for (int signal = 1; signal <= last_signal(); ++signal) {
-      if (!handled(signal)) continue;
-      struct sigaction action {};
-      action.sa_handler = kinds[signal] == Kind::fault ? restore_and_end : note;
-      // One at a time, and the restore never stopped on SIGTTOU.
-      action.sa_mask = between;
-      sigaddset(&action.sa_mask, SIGTTOU);
-      action.sa_flags = SA_ONSTACK;  // a sanitizer's stack, where it has one
-      ::sigaction(signal, &action, nullptr);
-    }
-  }
-
-  // Wakes the sleep once a stop has come, without taking it: a signalfd is
-  // readable while one is pending; a kqueue records each one sent, blocked
-  // or not, until read. Without one (no descriptor free, or too high for
-  // select()), the wait looks again in a while.
-  void open_stops_descriptor() {
-#ifdef __linux__
-    stops_descriptor_ = ::signalfd(-1, &stops_, SFD_CLOEXEC | SFD_NONBLOCK);
-#else
-    stops_descriptor_ = ::kqueue();
-    if (stops_descriptor_ >= FD_SETSIZE) {
-      ::close(stops_descriptor_);
-      stops_descriptor_ = -1;
-    }
-    if (stops_descriptor_ < 0) return;
-    for (const int stop : kStops) {
-      if (sigismember(&stops_, stop) != 1) continue;
-      struct kevent watch {};
-      EV_SET(&watch, stop, EVFILT_SIGNAL, EV_ADD | EV_CLEAR, 0, 0, nullptr);
-      (void)::kevent(stops_descriptor_, &watch, 1, nullptr, 0, nullptr);
-    }
-#endif
-  }
-
   bool a_stop_is_pending() const {
     sigset_t pending;
     ::sigpending(&pending);
-    return std::any_of(std::begin(kStops), std::end(kStops), [&](int stop) {
-      return sigismember(&stops_, stop) == 1 &&
-             sigismember(&pending, stop) == 1;
-    });
+    return std::any_of(std::begin(kRoles), std::end(kRoles),
+                       [&](const SignalRole& r) {
+                         return sigismember(&masks_.own_stops, r.signal) == 1 &&
+                                sigismember(&pending, r.signal) == 1;
+                       });
   }
 
-  // Sleeps, with the noted signals let in, until a key may be read (where
-  // `for_a_key`), a signal has come, or it is time to look again.
-  Woken sleep(bool for_a_key) const {
-    const timespec look_again{0, kLookAgainNs};
-#ifdef __linux__
-    pollfd watched[] = {{stops_descriptor_, POLLIN, 0}, {kInput, POLLIN, 0}};
-    const int ready =
-        ::ppoll(watched, for_a_key ? 2 : 1, &look_again, &in_sleep_);
-    const bool key = for_a_key && ready > 0 && watched[1].revents != 0;
-#else
-    // select(), as macOS's poll() does not wait on terminals.
-    fd_set watched;
-    FD_ZERO(&watched);
-    if (for_a_key) FD_SET(kInput, &watched);
-    if (stops_descriptor_ >= 0) FD_SET(stops_descriptor_, &watched);
-    const int ready =
-        ::pselect(std::max(kInput, stops_descriptor_) + 1, &watched, nullptr,
-                  nullptr, &look_again, &in_sleep_);
-    if (ready > 0 && stops_descriptor_ >= 0 &&
-        FD_ISSET(stops_descriptor_, &watched)) {
-      // Read before the loop asks what is pending, so that a stop sent
-      // since leaves an event of its own.
-      struct kevent came[std::size(kStops)];
-      const timespec now{};
-      (void)::kevent(stops_descriptor_, nullptr, 0, came,
-                     static_cast<int>(std::size(came)), &now);
-    }
-    const bool key = for_a_key && ready > 0 && FD_ISSET(kInput, &watched);
-#endif
-    if (key) return Woken::by_a_key;
-    if (ready == 0) return Woken::to_look_again;
-    return ready > 0 || errno == EINTR ? Woken::by_a_signal : Woken::in_vain;
+  // Lets the pending stops in, once the line is ended and the terminal put
+  // back, with SIGCONT held back: a stop that stopped the job leaves it
+  // pending once the job is continued. True where it did.
+  bool stopped_by_the_pending_stops() {
+    end_the_line();
+    put_back_the_terminal();
+    ::sigprocmask(SIG_SETMASK, &masks_.blocking_sigcont, nullptr);
+    ::sigprocmask(SIG_BLOCK, &masks_.blocking_all_but_faults, nullptr);
+    sigset_t pending;
+    ::sigpending(&pending);
+    ::sigprocmask(SIG_SETMASK, &masks_.blocking_all_but_faults, nullptr);
+    continued_ = sigismember(&pending, SIGCONT) == 1;
+    return continued_;
   }
 
   // In the foreground: sets the wait's settings where the terminal lacks
-  // them, with those to restore taken afresh, as the user may have changed
-  // them while stopped (but zsh gives back the wait's own). The prompt is
-  // shown again where the wait ended its line for a stop, or where the
-  // shell has had the terminal since the wait held it.
+  // them. Those to put back are taken afresh where the terminal may have
+  // changed hands since (a stop, a SIGCONT), as the user may have changed
+  // them meanwhile (but zsh gives back the wait's own); a change made by
+  // another process while the program holds the terminal is undone, not
+  // kept. The prompt is shown again where its line was ended, and on a
+  // line of its own where the terminal changed hands under it (SIGSTOP).
   void hold_the_terminal() {
+    const bool continued = continued_ || noted_continued != 0;
+    continued_ = false;
+    noted_continued = 0;
     termios now{};
     if (::tcgetattr(kInput, &now) != 0) return;
-    if (holding && same_modes(now, single_key_modes)) return;
-    if (!line_modes_taken || !same_modes(now, single_key_modes)) {
-      line_modes = now;
-      single_key_modes = now;
-      single_key_modes.c_lflag &=
-          ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-      single_key_modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
-      single_key_modes.c_cc[VMIN] = 1;
-      single_key_modes.c_cc[VTIME] = 0;
-      line_modes_taken = true;
+    const bool has_the_waits =
+        modes_taken_ && same_modes(now, terminal.single_key_modes);
+    if (terminal.holding != 0 && has_the_waits) return;
+    if (!has_the_waits && (!modes_taken_ || continued)) take_the_modes(now);
+    if (!set_modes(terminal.single_key_modes)) return;
+    terminal.holding = 1;
+    if (continued && !has_the_waits) end_the_line();
+    if (terminal.line_open == 0 && !terminal.prompt.empty()) {
+      show(terminal.prompt);
+      terminal.line_open = 1;
     }
-    if (!set_modes(single_key_modes, true)) return;
-    holding = true;
-    if (held_before_ || !shown->line_open) {
-      end_open_line();
-      show(shown->text);
-      shown->line_open = !shown->text.empty();
-    }
-    held_before_ = true;
   }
 
-  // Lets in the pending stops: the job stops until continued, unless a
-  // SIGCONT has discarded them meanwhile. The line is ended and the terminal
-  // restored first, unless the system discards them.
-  static void take_the_stops() {
-    if (!stops_are_discarded()) {
-      end_open_line();
-      restore_the_terminal();
-    }
-    ::sigprocmask(SIG_SETMASK, &before, nullptr);
-    ::sigprocmask(SIG_SETMASK, &between, nullptr);
+  void take_the_modes(const termios& found) {
+    terminal.holding = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    terminal.line_modes = found;
+    terminal.single_key_modes = found;
+    terminal.single_key_modes.c_lflag &=
+        ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    terminal.single_key_modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    terminal.single_key_modes.c_cc[VMIN] = 1;
+    terminal.single_key_modes.c_cc[VTIME] = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    modes_taken_ = true;
   }
 
-  // Ends the program as `signal` does by default: the wait took it over,
-  // so `before` lets it in.
-  static void end_by(int signal) {
-    end_open_line();
-    restore_the_terminal();
+  // Ends the program as `signal` does by default: the wait took it over, so
+  // the caller's mask lets it in.
+  void end_by(int signal) const {
+    end_the_line();
+    put_back_the_terminal();
     (void)::signal(signal, SIG_DFL);
     (void)::raise(signal);
-    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    ::sigprocmask(SIG_SETMASK, &masks_.callers, nullptr);
   }
 
-  sigset_t stops_{};     // the stops the wait took over
-  sigset_t in_sleep_{};  // before the wait, and the stops
-  int stops_descriptor_ = -1;
-  bool held_before_ = false;
+  KeyPrompt& prompt_;
+  const Masks masks_;
+  KeySleep sleep_;
+  bool modes_taken_ = false;  // the settings to put back have been taken
+  bool continued_ = false;    // continued after a stop it took
 };
 
 }  // namespace

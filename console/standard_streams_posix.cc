@@ -1,20 +1,18 @@
 // The standard streams on POSIX systems (Linux, macOS, the BSDs).
 
 #include <langinfo.h>
-#include <sys/select.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <string_view>
 
 #include "console/messages.h"
+#include "console/retried_calls.h"
 #include "console/single_key_wait.h"
 #include "console/standard_streams.h"
 #include "console/utf8.h"
-#include "console/write_all.h"
 
 namespace {
 
@@ -58,22 +56,6 @@ bool locale_shows_utf8() {
   return false;
 }
 
-// After a call on `descriptor` failed: true when it may be made again, once
-// the stream is ready where whoever started the program left it
-// non-blocking, as such a stream has not ended. select(), not poll():
-// macOS's poll() does not wait on terminals.
-bool may_retry(int descriptor) {
-  if (errno == EINTR) return true;
-  if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
-  fd_set ready;
-  FD_ZERO(&ready);
-  FD_SET(descriptor, &ready);
-  fd_set* const readable = descriptor == kStandardInput ? &ready : nullptr;
-  fd_set* const writable = descriptor == kStandardInput ? nullptr : &ready;
-  return ::select(descriptor + 1, readable, writable, nullptr, nullptr) >= 0 ||
-         errno == EINTR;
-}
-
 }  // namespace
 
 bool StandardStreams::is_console(int descriptor) {
@@ -98,19 +80,6 @@ std::size_t StandardStreams::read(char* buffer, std::size_t size) {
     if (got >= 0) return static_cast<std::size_t>(got);
     if (!may_retry(kStandardInput)) return 0;
   }
-}
-
-bool write_all(int descriptor, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(descriptor, bytes.data(), bytes.size());
-    if (put > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(put));
-    } else if (put == 0 || !may_retry(descriptor)) {
-      if (put == 0) errno = EIO;
-      return false;
-    }
-  }
-  return true;
 }
 
 bool StandardStreams::write_to(const Output& output, std::string_view bytes) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -233,20 +234,103 @@ TEST(ProgramAtATerminal, PutsTheTerminalBackWhenASignalEndsTheWait) {
   }
 }
 
-TEST(ProgramAtATerminal, PutsTheTerminalBackWhenItAbortsDuringTheWait) {
-  // A library loaded into the program aborts in its own signal handler, as
-  // a failed check does: the abort, from within, cannot wait.
+TEST(ProgramAtATerminal, PutsTheTerminalBackWhenItFaultsDuringTheWait) {
+  // A library loaded into the program fails in its own signal handler, as
+  // a bug or a failed check does: the fault, raised by the code itself,
+  // cannot wait. AddressSanitizer reports SIGSEGV and SIGBUS itself.
   if (const auto why = why_preloading_cannot_be_tested()) {
     GTEST_SKIP() << *why;
   }
-  Program program(Over::echoing_terminal,
-                  {.preloaded = XORCALC_ABORTING_STAND_IN});
-  reach_the_exit_prompt(program);
-  EXPECT_TRUE(program.in_single_key_mode());
-  program.send(SIGPROF);
-  EXPECT_EQ(program.ending(), "signal " + std::to_string(SIGABRT));
-  EXPECT_EQ(program.rest_of_screen(), "\n");
-  program.expect_terminal_as_before();
+  struct Case {
+    const char* fault;
+    int signal;
+  };
+  std::vector<Case> cases = {{"abort", SIGABRT}};
+#ifndef __SANITIZE_ADDRESS__
+  cases.insert(cases.end(), {{"segv", SIGSEGV}, {"bus", SIGBUS}});
+#endif
+#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__)
+  cases.push_back({"trap", SIGTRAP});
+#endif
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    Program program(Over::echoing_terminal,
+                    {.preloaded = XORCALC_FAULTING_STAND_IN,
+                     .environment = {std::string("XORCALC_FAULT=") + c.fault}});
+    reach_the_exit_prompt(program);
+    EXPECT_TRUE(program.in_single_key_mode());
+    program.send(SIGPROF);
+    EXPECT_EQ(program.ending(), "signal " + std::to_string(c.signal));
+    EXPECT_EQ(program.rest_of_screen(), "\n");
+    program.expect_terminal_as_before();
+    if (testing::Test::HasFailure()) return;
+  }
+}
+
+TEST(ProgramAtATerminal, KeepsTheSettingsItFoundWhenAnotherProcessChangesOne) {
+  // As `stty -F` from another terminal does, or a change made on the
+  // terminal's other side, while the program waits for the key: the
+  // program holds the terminal throughout, shows nothing again, and puts
+  // back the settings it found.
+  struct Case {
+    const char* name;
+    void (*change)(termios&);
+  };
+  const Case cases[] = {
+      {"echo", [](termios& m) { m.c_lflag |= ECHO; }},
+      {"-opost",
+       [](termios& m) { m.c_oflag &= ~static_cast<tcflag_t>(OPOST); }},
+      {"erase ^H", [](termios& m) { m.c_cc[VERASE] = '\b'; }},
+      {"icanon", [](termios& m) { m.c_lflag |= ICANON; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program program(Over::echoing_terminal);
+    reach_the_exit_prompt(program);
+    EXPECT_TRUE(program.in_single_key_mode());
+    termios changed = program.terminal_modes();
+    c.change(changed);
+    program.set_terminal_modes(changed);
+    EXPECT_EQ(program.screen(1, std::chrono::milliseconds(700)), "");
+    expect_ended_by(program, "q");
+    if (testing::Test::HasFailure()) return;
+  }
+}
+
+TEST(ProgramAtATerminal, WaitsOnOrEndsAsTheKeysReadFails) {
+  // The read of the key fails once, as a signal, a terminal left
+  // non-blocking, a hang-up or a descriptor closed under it make it fail:
+  // the program waits on for the key where the read may be made again, and
+  // ends otherwise, the key left unread.
+  if (const auto why = why_preloading_cannot_be_tested()) {
+    GTEST_SKIP() << *why;
+  }
+  struct Case {
+    const char* name;
+    int error;
+    bool waits_on;
+  };
+  const Case cases[] = {
+      {"EINTR", EINTR, true},
+      {"EAGAIN", EAGAIN, true},
+      {"EIO", EIO, false},
+      {"EBADF", EBADF, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program program(
+        Over::echoing_terminal,
+        {.preloaded = XORCALC_READ_FAILING_STAND_IN,
+         .environment = {"XORCALC_READ_ERROR=" + std::to_string(c.error)}});
+    reach_the_exit_prompt(program);
+    EXPECT_TRUE(program.in_single_key_mode());
+    program.type("q");
+    EXPECT_EQ(program.ending(), "exit 0");
+    EXPECT_EQ(program.rest_of_screen(), "\n");
+    program.expect_terminal_as_before();
+    EXPECT_EQ(program.left_unread(), c.waits_on ? "" : "q");
+    if (testing::Test::HasFailure()) return;
+  }
 }
 
 TEST(ProgramAtATerminal, EndsPromptlyWhenTheTerminalHangsUpAtTheExitPrompt) {
@@ -284,8 +368,9 @@ TEST(ProgramAtATerminal, WaitsOnWhenAnotherPartsHandlerInterruptsAPrompt) {
 TEST(ProgramAtATerminal, PutsBackATerminalThatIsNotItsControllingTerminal) {
   // As setsid or su start it, or as a job that outlived its shell with
   // SIGHUP ignored: no foreground process group to defer to. Its process
-  // group is orphaned, where the system discards a stop: SIGTSTP changes
-  // nothing there, and shows nothing.
+  // group is orphaned, where the system discards a stop: after SIGTSTP the
+  // program, which ended the line and put the terminal back for the stop,
+  // holds it again and shows the prompt again.
   const std::vector<Over> overs = {
       Over::terminal_of_another_session,
 #ifdef __linux__
@@ -304,8 +389,12 @@ TEST(ProgramAtATerminal, PutsBackATerminalThatIsNotItsControllingTerminal) {
         expect_ended_by_signal(program, SIGTERM);
       } else {
         EXPECT_TRUE(program.in_single_key_mode());
+        const std::string shown =
+            signal == 0 ? "" : "\n" + text(Message::exit_prompt);
         if (signal != 0) program.send(signal);
-        EXPECT_EQ(program.screen(1, std::chrono::milliseconds(200)), "");
+        EXPECT_EQ(
+            program.screen(shown.size() + 1, std::chrono::milliseconds(200)),
+            shown);
         expect_ended_by(program, "q");
       }
       if (testing::Test::HasFailure()) return;

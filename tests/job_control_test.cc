@@ -44,9 +44,10 @@ void continue_at_the_exit_prompt(
 }
 
 TEST(ProgramAsAJob, PutsTheTerminalBackWhileStoppedAndWaitsOnOnceContinued) {
-  // Stopped once or twice at the same prompt, on a terminal that blocks or
-  // one left non-blocking, in GBK or in UTF-8, with few descriptors open or
-  // more than select() can watch.
+  // Stopped once or twice at the same prompt, by each stop signal, as
+  // `kill -TTOU` sends it too, on a terminal that blocks or one left
+  // non-blocking, in GBK or in UTF-8, with few descriptors open or more
+  // than select() can watch.
   struct Case {
     const char* name;
     Over over;
@@ -62,6 +63,8 @@ TEST(ProgramAsAJob, PutsTheTerminalBackWhileStoppedAndWaitsOnOnceContinued) {
       {"SIGTSTP twice, non-blocking", Over::nonblocking_terminal, SIGTSTP, 2,
        false},
       {"SIGTSTP in UTF-8", Over::echoing_terminal, SIGTSTP, 1, true},
+      {"SIGTTIN", Over::echoing_terminal, SIGTTIN, 1, false},
+      {"SIGTTOU", Over::echoing_terminal, SIGTTOU, 1, false},
       {"SIGSTOP", Over::echoing_terminal, SIGSTOP, 1, false},
       {"SIGSTOP in UTF-8", Over::echoing_terminal, SIGSTOP, 1, true},
       {"SIGTSTP, 1100 descriptors open", Over::echoing_terminal, SIGTSTP, 1,
@@ -259,6 +262,82 @@ TEST(ProgramAsAJob, PutsTheTerminalBackOnceTheShellHasTakenItUnannounced) {
     if (testing::Test::HasFailure()) return;
   }
   if (why) GTEST_SKIP() << "SIGTTOU handled: " << *why;
+}
+
+TEST(ProgramAsAJob, EndsAsAReadWouldWhereSigttinIsNotItsOwn) {
+  // Taken to the background unannounced, where SIGTTIN is ignored, or
+  // handled by another part with SA_RESTART, as a key comes: a read there
+  // would fail, or be restarted for ever. The program puts the terminal
+  // back and ends, and the key is left for the shell.
+  struct Case {
+    const char* name;
+    Start start;
+    const char* typed;
+    int trials;
+  };
+  std::vector<Case> cases = {
+      {"SIGTTIN ignored", {.ignored_signal = SIGTTIN}, "", 1}};
+  const auto why = why_preloading_cannot_be_tested();
+  if (!why) {
+    cases.push_back({"SIGTTIN handled, a key typed",
+                     {.preloaded = XORCALC_TTIN_HANDLER_STAND_IN},
+                     "q",
+                     6});
+  }
+  for (const Case& c : cases) {
+    for (int trial = 0; trial < c.trials; ++trial) {
+      SCOPED_TRACE(std::string(c.name) + ", trial " + std::to_string(trial));
+      Program program(Over::echoing_terminal, c.start);
+      reach_the_exit_prompt(program);
+      EXPECT_TRUE(program.in_single_key_mode());
+      program.move_to_the_background();
+      program.type(c.typed);
+      EXPECT_EQ(program.ending(), "exit 0");
+      EXPECT_EQ(program.rest_of_screen(), "\n");
+      program.expect_terminal_as_before();
+      EXPECT_EQ(program.left_unread(), c.typed);
+      if (testing::Test::HasFailure()) return;
+    }
+  }
+  if (why) GTEST_SKIP() << "SIGTTIN handled: " << *why;
+}
+
+TEST(ProgramAsAJob, EndsAsAReadWouldWhereItsScriptsJobIsOrphaned) {
+  // `sh -c 'xorcalc; :'` typed at an inner shell, which is then killed:
+  // the shell above takes the terminal, and the script's job, the program's
+  // parent in it, is orphaned in the background, where the system discards
+  // a stop and a read fails. The program puts the terminal back and ends.
+  Program program(Over::echoing_terminal,
+                  {.launch = Start::Launch::by_a_script_in_a_job_of_its_own});
+  reach_the_exit_prompt(program);
+  EXPECT_TRUE(program.in_single_key_mode());
+  program.end_the_inner_shell();
+  EXPECT_EQ(program.ending(), "exit 0");
+  EXPECT_EQ(program.rest_of_screen(), "\n");
+  program.expect_terminal_as_before();
+}
+
+TEST(ProgramAsAJob, PutsTheTerminalBackForAStopWhereItsParentHasGone) {
+  // `sh -c 'xorcalc & sleep 1' | sleep 100`, then `kill -TSTP`: the
+  // program's parent has gone, but its job, which still has `sleep 100`, is
+  // not orphaned, and the stop stops it. The terminal is put back first;
+  // once continued, the program holds it again under the prompt.
+#ifndef __linux__
+  GTEST_SKIP() << "Only Linux lets the test adopt the program as a "
+                  "subreaper, to see it stop";
+#endif
+  Program program(Over::echoing_terminal,
+                  {.launch = Start::Launch::by_a_parent_that_leaves});
+  reach_the_exit_prompt(program);
+  EXPECT_TRUE(program.in_single_key_mode());
+  program.send(SIGTSTP);
+  EXPECT_EQ(program.ending(), "stopped " + std::to_string(SIGTSTP));
+  EXPECT_EQ(program.screen(1), "\n");
+  program.expect_terminal_as_before();
+  program.send(SIGCONT);
+  EXPECT_EQ(program.screen(text(Message::exit_prompt).size()),
+            text(Message::exit_prompt));
+  expect_ended_by(program, "q");
 }
 
 TEST(ProgramAsAJob, ActsOnAStopWithNoDescriptorFree) {

@@ -77,6 +77,33 @@ std::string available(int descriptor) {
   return shown;
 }
 
+/// A program whose parent, not the test, reports each change of its state,
+/// as waitpid gives it, down a pipe.
+class ReportedChild final : public Child {
+ public:
+  ReportedChild(pid_t pid, int reports) : pid_(pid), reports_(reports) {}
+  ~ReportedChild() override {
+    kill(pid_, SIGKILL);
+    close(reports_);
+  }
+  ReportedChild(const ReportedChild&) = delete;
+  ReportedChild& operator=(const ReportedChild&) = delete;
+
+  pid_t pid() const override { return pid_; }
+  std::optional<int> next_change(milliseconds patience) const override {
+    int status = 0;
+    if (!readable(reports_, patience) ||
+        read(reports_, &status, sizeof status) != sizeof status) {
+      return std::nullopt;
+    }
+    return status;
+  }
+
+ private:
+  pid_t pid_;
+  int reports_;
+};
+
 }  // namespace
 
 // The room that the dynamic loader needs beside inherited descriptors.
@@ -118,12 +145,12 @@ std::optional<std::string> why_16_kib_of_stack_cannot_be_tested(
 std::optional<std::string> why_preloading_cannot_be_tested() {
   static const std::optional<std::string> why =
       []() -> std::optional<std::string> {
-    if (std::string_view(XORCALC_ABORTING_STAND_IN).empty()) {
+    if (std::string_view(XORCALC_FAULTING_STAND_IN).empty()) {
       return "the libraries are loaded with LD_PRELOAD, which Linux has";
     }
     // Loaded, the stand-in aborts on SIGPROF, which would end the program
     // otherwise.
-    Program probe(Over::pipes, {.preloaded = XORCALC_ABORTING_STAND_IN});
+    Program probe(Over::pipes, {.preloaded = XORCALC_FAULTING_STAND_IN});
     EXPECT_TRUE(probe.blocked());
     probe.send(SIGPROF);
     if (probe.ending() == "signal " + std::to_string(SIGABRT)) {
@@ -178,6 +205,7 @@ Program::~Program() {
   close(errors_);
   close(terminal_);
   child_.reset();
+  session_.reset();
 }
 
 void Program::type(std::string_view keys) const {
@@ -396,16 +424,91 @@ void Program::start_at_a_terminal(Over over) {
   if (start_.companion) {
     EXPECT_EQ(pipe(companion_pipe_), 0);
   }
+  const bool launched = start_.launch != Start::Launch::by_the_shell;
+  int reports[2] = {-1, -1};
+  if (launched) {
+    EXPECT_EQ(pipe(reports), 0);
+  }
+#ifdef __linux__
+  if (start_.launch == Start::Launch::by_a_parent_that_leaves) {
+    EXPECT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  }
+#endif
   auto shell = std::make_unique<JobControlShell>(
       terminal_,
-      [this] {
+      [&] {
         close(output_);
         close(input_);
+        if (launched) {
+          close(reports[0]);
+          launch(reports[1]);
+        }
         exec();
       },
       !start_.supervised);
   shell_ = shell.get();
-  child_ = std::move(shell);
+  if (!launched) {
+    child_ = std::move(shell);
+    return;
+  }
+  session_ = std::move(shell);
+  close(reports[1]);
+  pid_t started = -1;
+  EXPECT_TRUE(readable(reports[0], kPatience));
+  EXPECT_EQ(read(reports[0], &started, sizeof started),
+            static_cast<ssize_t>(sizeof started));
+  if (start_.launch == Start::Launch::by_a_parent_that_leaves) {
+    close(reports[0]);
+    child_ = std::make_unique<PlainChild>(PlainChild::Adopted{started});
+  } else {
+    child_ = std::make_unique<ReportedChild>(started, reports[0]);
+  }
+}
+
+// In the process of the shell's job: starts a script that starts the
+// program and reports its process ID, and then each change of its state,
+// where it waits for it. This process then stays, as an inner shell or
+// another process of the job does, until it is ended.
+void Program::launch(int reports) const {
+  const bool waits =
+      start_.launch == Start::Launch::by_a_script_in_a_job_of_its_own;
+  const pid_t script = fork();
+  if (script == 0) {
+    if (waits) {
+      // A job of its own, in the foreground, as an inner shell gives it:
+      // from the background, with SIGTTOU blocked, as shells do.
+      setpgid(0, 0);
+      sigset_t ttou;
+      sigset_t was;
+      sigemptyset(&ttou);
+      sigaddset(&ttou, SIGTTOU);
+      sigprocmask(SIG_BLOCK, &ttou, &was);
+      tcsetpgrp(0, getpgrp());
+      sigprocmask(SIG_SETMASK, &was, nullptr);
+    }
+    const pid_t program = fork();
+    if (program == 0) {
+      close(reports);
+      exec();
+    }
+    bool reporting = write(reports, &program, sizeof program) == sizeof program;
+    while (waits && reporting) {
+      int status = 0;
+      reporting = waitpid(program, &status, WUNTRACED) == program &&
+                  write(reports, &status, sizeof status) == sizeof status &&
+                  WIFSTOPPED(status);
+    }
+    _exit(0);
+  }
+  close(reports);
+  if (!waits) waitpid(script, nullptr, 0);
+  for (;;) pause();
+}
+
+void Program::end_the_inner_shell() const {
+  kill(shell_->pid(), SIGKILL);
+  const std::optional<int> ended = shell_->next_change(kPatience);
+  EXPECT_TRUE(ended && WIFSIGNALED(*ended));
 }
 
 void Program::start_in_an_orphaned_group(Over over) {
@@ -486,6 +589,11 @@ void Program::exec() const {
     } else {
       setenv(variable, value.c_str(), 1);
     }
+  }
+  for (const std::string& variable : start_.environment) {
+    const std::size_t equals = variable.find('=');
+    setenv(variable.substr(0, equals).c_str(),
+           variable.substr(equals + 1).c_str(), 1);
   }
   if (!start_.preloaded.empty()) {
     setenv("LD_PRELOAD", start_.preloaded.c_str(), 1);

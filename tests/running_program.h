@@ -65,8 +65,23 @@ struct Start {
   /// `xorcalc | tee log`, which sleeps until it is ended.
   bool companion = false;
   /// A library loaded into the program before its own code, as LD_PRELOAD
-  /// loads a profiler.
+  /// loads a profiler, and more variables for it, NAME=VALUE each.
   std::string preloaded{};
+  std::vector<std::string> environment{};
+  /// At a terminal: what starts the program in the shell's job.
+  enum class Launch {
+    by_the_shell,
+    // A script that an inner shell starts in a job of its own, in the
+    // foreground, as `sh -c 'xorcalc; :'` typed there: the script waits
+    // for the program and reports each change of its state. Once the inner
+    // shell is ended, the script's job is orphaned, in the background.
+    by_a_script_in_a_job_of_its_own,
+    // A parent that leaves it at once, beside a process of the job that
+    // stays, as `sh -c 'xorcalc & sleep 1' | sleep 100`: the program's
+    // parent is then outside the session, and its job is not orphaned.
+    // Linux alone, where the test adopts it as a subreaper.
+    by_a_parent_that_leaves,
+  } launch = Launch::by_the_shell;
   /// The stack limit, in KiB, as `ulimit -s` sets it. What the program
   /// starts with on its stack is then the same wherever the project lies:
   /// it is started from a path of fixed length, with no environment but the
@@ -168,6 +183,10 @@ class Program {
   /// The shell takes the terminal while the program runs on, which is then
   /// in the background, as `bg` leaves a job.
   void move_to_the_background() const { shell_->take_terminal(); }
+  /// Launched by a script in a job of its own: ends the inner shell that
+  /// started the script, as `kill -9` does, and the shell takes the terminal
+  /// back.
+  void end_the_inner_shell() const;
 
   /// How the program ended: "exit N" or "signal N", or "running" if it has
   /// not ended in time; at a terminal also "stopped N".
@@ -182,6 +201,7 @@ class Program {
   void start_in_a_new_session(Over over);
   void start_in_an_orphaned_group(Over over);
   void open_terminal(Over over);
+  [[noreturn]] void launch(int reports) const;
   [[noreturn]] void exec() const;
   bool has_ended();
 
@@ -189,7 +209,9 @@ class Program {
   Start start_;
   std::string path_;  // the program's, as it is started
   std::unique_ptr<Child> child_;
-  JobControlShell* shell_ = nullptr;  // the child, at a terminal
+  JobControlShell* shell_ = nullptr;  // the child's shell, at a terminal
+  // The shell, where the program is not its job's own process.
+  std::unique_ptr<Child> session_;
   int input_ = -1;
   int output_ = -1;
   int terminal_ = -1;
