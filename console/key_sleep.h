@@ -1,6 +1,8 @@
 #ifndef XORCALC_CONSOLE_KEY_SLEEP_H_
 #define XORCALC_CONSOLE_KEY_SLEEP_H_
 
+#include <unistd.h>
+
 #include <csignal>
 #include <ctime>
 
@@ -13,17 +15,22 @@
 class KeySleep {
  public:
   /// Watches for `stops`, which the caller keeps blocked.
-  explicit KeySleep(const sigset_t& stops);
-  ~KeySleep();
+  explicit KeySleep(const sigset_t& stops) : stops_(watch(stops)) {}
+  ~KeySleep() {
+    if (stops_ >= 0) ::close(stops_);
+  }
   KeySleep(const KeySleep&) = delete;
   KeySleep& operator=(const KeySleep&) = delete;
 
   enum class Woken { by_a_key, to_look_again, in_vain };
   /// Sleeps with `mask` as the signal mask.
-  Woken until_a_key(const sigset_t& mask);
+  Woken until_a_key(const sigset_t& mask) const;
 
  private:
-  int stops_ = -1;
+  /// The descriptor that a stop makes readable, or -1.
+  static int watch(const sigset_t& stops);
+
+  const int stops_;
 };
 
 /// Twice a second the wait looks again, as nothing tells it that the

@@ -14,25 +14,22 @@
 #include "console/key_sleep.h"
 #include "console/standard_streams.h"
 
-KeySleep::KeySleep(const sigset_t& stops) : stops_(::kqueue()) {
-  if (stops_ >= FD_SETSIZE) {
-    ::close(stops_);
-    stops_ = -1;
+int KeySleep::watch(const sigset_t& stops) {
+  int queue = ::kqueue();
+  if (queue >= FD_SETSIZE) {
+    ::close(queue);
+    queue = -1;
   }
-  if (stops_ < 0) return;
-  for (int signal = 1; signal < NSIG; ++signal) {
+  for (int signal = 1; queue >= 0 && signal < NSIG; ++signal) {
     if (sigismember(&stops, signal) != 1) continue;
     struct kevent watch {};
     EV_SET(&watch, signal, EVFILT_SIGNAL, EV_ADD | EV_CLEAR, 0, 0, nullptr);
-    (void)::kevent(stops_, &watch, 1, nullptr, 0, nullptr);
+    (void)::kevent(queue, &watch, 1, nullptr, 0, nullptr);
   }
+  return queue;
 }
 
-KeySleep::~KeySleep() {
-  if (stops_ >= 0) ::close(stops_);
-}
-
-KeySleep::Woken KeySleep::until_a_key(const sigset_t& mask) {
+KeySleep::Woken KeySleep::until_a_key(const sigset_t& mask) const {
   fd_set watched;
   FD_ZERO(&watched);
   FD_SET(kStandardInput, &watched);

@@ -3,21 +3,17 @@
 
 #include <poll.h>
 #include <sys/signalfd.h>
-#include <unistd.h>
 
 #include <cerrno>
 
 #include "console/key_sleep.h"
 #include "console/standard_streams.h"
 
-KeySleep::KeySleep(const sigset_t& stops)
-    : stops_(::signalfd(-1, &stops, SFD_CLOEXEC | SFD_NONBLOCK)) {}
-
-KeySleep::~KeySleep() {
-  if (stops_ >= 0) ::close(stops_);
+int KeySleep::watch(const sigset_t& stops) {
+  return ::signalfd(-1, &stops, SFD_CLOEXEC | SFD_NONBLOCK);
 }
 
-KeySleep::Woken KeySleep::until_a_key(const sigset_t& mask) {
+KeySleep::Woken KeySleep::until_a_key(const sigset_t& mask) const {
   // poll() passes over a negative descriptor.
   pollfd watched[] = {{kStandardInput, POLLIN, 0}, {stops_, POLLIN, 0}};
   const int ready = ::ppoll(watched, 2, &kLookAgain, &mask);

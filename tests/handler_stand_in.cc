@@ -21,6 +21,7 @@ void fail() {
   const char* named = std::getenv("XORCALC_FAULT");
   const std::string_view fault = named != nullptr ? named : "abort";
   if (fault == "segv") {
+    // NOLINTNEXTLINE(clang-analyzer-core.NullDereference): the fault itself
     *static_cast<volatile int*>(nullptr) = 0;
   } else if (fault == "bus") {
     FILE* empty = std::tmpfile();
