@@ -6,12 +6,12 @@
 # too when a README does not link the maintainers' guide, CONTRIBUTING.md,
 # or the guide does not give every workflow preset.
 #
-# Usage: in_step_test.sh SOURCE_FOLDER CMAKE
+# Usage: in_step_test.sh SOURCE_FOLDER CMAKE...
 set -euo pipefail
 # shellcheck source=test_support/shell_test.sh
 source "$(dirname "$0")/../test_support/shell_test.sh"
 cd "$1"
-cmake=$2
+cmake=("${@:2}")
 
 compare() {  # what, the English lines, the Chinese lines
   if [[ $2 == "$3" ]]; then
@@ -38,7 +38,8 @@ for readme in README.md README.zh-CN.md; do
   grep -qF '(CONTRIBUTING.md)' "$readme" ||
     failed "$readme does not link CONTRIBUTING.md"
 done
-if ! workflows=$("$cmake" -P cmake/workflow_presets.cmake) ||
+# Windows' cmake ends each line it writes with CR LF.
+if ! workflows=$("${cmake[@]}" -P cmake/workflow_presets.cmake | tr -d '\r') ||
   [[ -z $workflows ]]; then
   echo "FAILED: no workflow preset read from CMakePresets.json"
   exit 1
