@@ -65,10 +65,19 @@ else()
   install(TARGETS xorcalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install_man_page(en ${CMAKE_INSTALL_MANDIR}/man1 xorcalc.1)
   install_man_page(zh_CN ${CMAKE_INSTALL_MANDIR}/zh_CN/man1 xorcalc.1)
+  # FreeBSD's man, which macOS 13 and later have too, takes a locale's
+  # pages only from a folder named for the whole locale.
+  set(whole_locale_folder OFF)
+  if(APPLE OR CMAKE_SYSTEM_NAME MATCHES "BSD")
+    set(whole_locale_folder ON)
+    install_man_page(zh_CN ${CMAKE_INSTALL_MANDIR}/zh_CN.UTF-8/man1
+      xorcalc.1)
+  endif()
   install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/xorcalc)
   if(XORCALC_TESTS)
     xorcalc_add_test(install_test ${CMAKE_COMMAND}
       -DBUILD=${PROJECT_BINARY_DIR} -DPREFIX=${PROJECT_BINARY_DIR}/install-test
+      -DWHOLE_LOCALE_FOLDER=${whole_locale_folder}
       -P ${PROJECT_SOURCE_DIR}/cmake/check_install.cmake)
   endif()
 endif()
