@@ -52,10 +52,13 @@ if(XORCALC_EMULATOR STREQUAL "wine")
   set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
   set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
   # Every test under Wine runs in the build's own Wine prefix, and its server,
-  # never in the user's.
+  # never in the user's: so does the listing of a GoogleTest program's cases
+  # as the build makes it, which the emulator, not a test, runs.
   set(wine_environment WINEPREFIX=${PROJECT_BINARY_DIR}/wine WINEDEBUG=-all)
   set_tests_properties(wine_start wine_stop PROPERTIES
     ENVIRONMENT "${wine_environment}")
+  set(CMAKE_CROSSCOMPILING_EMULATOR env ${wine_environment} ${BASH}
+    ${PROJECT_SOURCE_DIR}/cmake/wine.sh run)
 endif()
 
 # Registers a test, giving a cross build's tests their emulator's set-up. The
@@ -68,16 +71,15 @@ function(xorcalc_add_test name)
   endif()
 endfunction()
 
-# Registers a GoogleTest program: each case on its own where it runs
-# natively, as gtest_discover_tests does, which reports a case that skipped
-# itself as skipped; the whole program as one test where it runs under an
-# emulator, whose start costs too much for each case, failed where any case
-# failed, else skipped where a case skipped itself (gtest_verdict.sh).
+# Registers a GoogleTest program, each case a test of its own, as
+# gtest_discover_tests lists them, which reports a case that skipped itself
+# as skipped; under Wine too, whose start takes some tens of milliseconds
+# once its server runs.
 function(xorcalc_add_gtest target)
-  if(CMAKE_CROSSCOMPILING_EMULATOR)
-    xorcalc_add_test(${target} ${BASH} ${PROJECT_SOURCE_DIR}/cmake/gtest_verdict.sh
-      ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${target}>)
-    set_tests_properties(${target} PROPERTIES SKIP_RETURN_CODE 77)
+  if(XORCALC_EMULATOR STREQUAL "wine")
+    # The first listing may make the prefix.
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 300
+      PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT "${wine_environment}")
   else()
     gtest_discover_tests(${target})
   endif()
@@ -100,16 +102,6 @@ function(xorcalc_add_bash_test name script)
       XORCALC_TEXTS=${PROJECT_BINARY_DIR}/texts.sh)
   endif()
 endfunction()
-
-# The verdict of a GoogleTest program run whole, on one whose cases pass,
-# skip and fail.
-if(XORCALC_TESTS)
-  add_executable(gtest_probe ${PROJECT_SOURCE_DIR}/test_support/gtest_probe.cc)
-  target_link_libraries(gtest_probe PRIVATE GTest::gtest_main)
-  xorcalc_add_bash_test(gtest_verdict_test
-    ${PROJECT_SOURCE_DIR}/cmake/gtest_verdict_test.sh
-    ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:gtest_probe>)
-endif()
 
 if(WIN32)
   set(XORCALC_LINE_END crlf)
