@@ -20,11 +20,13 @@ int exit_status(const StandardStreams& streams) {
 int main(int argc, char* argv[]) {
   static StandardStreams streams;
 
-  // The two options people try first; every other argument is ignored.
+  // The two options people try first, as people spell them; every other
+  // argument is ignored.
   const std::string_view option = argc > 1 ? argv[1] : "";
-  if (option == "--help" || option == "-h" || option == "--version") {
-    streams.write_to_be_read(
-        option == "--version" ? "xorcalc " XORCALC_VERSION "\n" : kUsage.gbk());
+  const bool help = option == "--help" || option == "-h";
+  if (help || option == "--version" || option == "-V" || option == "-v") {
+    streams.write_to_be_read(help ? StandardStreams::readers_texts().usage
+                                  : "xorcalc " XORCALC_VERSION "\n");
     return exit_status(streams);
   }
 

@@ -32,8 +32,8 @@ for command in "tar -xzf $top.tar.gz" "cd $top" "./xorcalc" \
 done
 echo "passed: README.txt says how to unpack, run and read it"
 # And run as written, with no xorcalc on PATH, where the program runs
-# without an emulator, at a UTF-8 locale: the manuals and the usage in its
-# characters.
+# without an emulator, at a UTF-8 locale: the manuals, the dialogue in its
+# characters, and the usage in English, its language.
 if ((${#emulator[@]} == 0)); then
   mkdir "$work/download"
   cp "$package" "$work/download/$top.tar.gz"
@@ -45,7 +45,7 @@ if ((${#emulator[@]} == 0)); then
   shown=$(cd "$work/download" &&
     PATH=/usr/bin:/bin LC_ALL=C.UTF-8 bash -e -c "$script" </dev/null 2>&1) ||
     fail "README.txt's commands fail: $shown"
-  for text in "XORCALC(1)" "异或计算器" "用法：xorcalc"; do
+  for text in "XORCALC(1)" "异或计算器" "Usage: xorcalc"; do
     grep -qF -- "$text" <<<"$shown" ||
       fail "README.txt's commands do not show $text"
   done

@@ -6,8 +6,6 @@
 #include <iterator>
 #include <limits>
 
-#include "console/messages.h"
-
 StandardStreams::StandardStreams()
     : output_(output_to(kStandardOutput)),
       input_is_console_(is_console(kStandardInput)) {}
@@ -27,29 +25,38 @@ bool StandardStreams::write_through(const Output& output,
   return false;
 }
 
+const ReadersTexts& StandardStreams::readers_texts() {
+  return reader_reads_chinese() ? kChineseTexts : kEnglishTexts;
+}
+
 namespace {
 
 struct Cause {
   int error;
-  std::string_view text;
+  std::string_view ReadersTexts::*text;
 };
 constexpr Cause kCauses[] = {
-    {ENOSPC, kNoSpaceLeft.gbk()},
-    {EFBIG, kFileTooLarge.gbk()},
+    {ENOSPC, &ReadersTexts::no_space_left},
+    {EFBIG, &ReadersTexts::file_too_large},
 #ifdef EDQUOT  // a disk quota, which Windows has no errno for
-    {EDQUOT, kQuotaExceeded.gbk()},
+    {EDQUOT, &ReadersTexts::quota_exceeded},
 #endif
-    {EIO, kInputOutputError.gbk()},
+    {EIO, &ReadersTexts::input_output_error},
 };
 
-// The line's room: its start, the longest cause or an error's number, and
-// the line end.
+// The line's room, in either language: its start, the longest cause or an
+// error's number, and the line end.
 // A sign and every digit of the longest int.
 constexpr std::size_t kLongestNumber = std::numeric_limits<int>::digits10 + 2;
 constexpr std::size_t kErrorLineRoom = [] {
-  std::size_t cause = kErrorNumber.gbk().size() + kLongestNumber;
-  for (const Cause& c : kCauses) cause = std::max(cause, c.text.size());
-  return kOutputFailed.gbk().size() + cause + 1;
+  std::size_t room = 0;
+  for (const ReadersTexts* texts : {&kChineseTexts, &kEnglishTexts}) {
+    std::size_t cause = texts->error_number.size() + kLongestNumber;
+    for (const Cause& c : kCauses)
+      cause = std::max(cause, (texts->*c.text).size());
+    room = std::max(room, texts->output_failed.size() + cause + 1);
+  }
+  return room;
 }();
 
 }  // namespace
@@ -60,14 +67,15 @@ void StandardStreams::report_output_failure() const {
   const auto append = [&end](std::string_view text) {
     end = std::copy(text.begin(), text.end(), end);
   };
-  append(kOutputFailed.gbk());
+  const ReadersTexts& texts = readers_texts();
+  append(texts.output_failed);
   const auto* cause =
       std::find_if(std::begin(kCauses), std::end(kCauses),
                    [this](const Cause& c) { return c.error == output_error_; });
   if (cause != std::end(kCauses)) {
-    append(cause->text);
+    append(texts.*cause->text);
   } else {
-    append(kErrorNumber.gbk());
+    append(texts.error_number);
     end = std::to_chars(end, std::end(line) - 1, output_error_).ptr;
   }
   append("\n");

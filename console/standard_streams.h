@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "console/messages.h"
 #include "console/streams.h"
 
 /// The standard streams' descriptors, as POSIX and Windows' C runtime number
@@ -40,9 +41,14 @@ class StandardStreams final : public Streams {
   /// which the program, as any filter, takes for the end of its job.
   bool output_failed() const { return output_error_ != 0; }
 
-  /// Says on standard error, in the locale's characters, that the output
-  /// could not be written, and why.
+  /// Says on standard error, in the reader's language and the locale's
+  /// characters, that the output could not be written, and why.
   void report_output_failure() const;
+
+  /// The texts for people in the reader's language, as a program's messages
+  /// follow it: Chinese where the language of the locale for messages is
+  /// (on Windows, the user's display language), English otherwise.
+  static const ReadersTexts& readers_texts();
 
   /// An output stream and how it shows the texts.
   struct Output {
@@ -58,6 +64,7 @@ class StandardStreams final : public Streams {
 
  private:
   static bool is_console(int descriptor);
+  static bool reader_reads_chinese();
   /// How a text that people read shows on `descriptor`.
   static Output readable_output_to(int descriptor);
   bool write_through(const Output& output, std::string_view bytes);

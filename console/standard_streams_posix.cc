@@ -39,24 +39,36 @@ std::string_view codeset_in_name(std::string_view name) {
   return name.substr(0, name.find('@'));
 }
 
-// The locale as every C program reads it: LC_ALL, then LC_CTYPE, then LANG.
-// Where the locale named cannot be loaded (a static program on a system
-// without the C library's locale data, a locale that is not installed), its
-// name says what the terminal shows.
+// The name of the locale for `category` as every C program reads it:
+// LC_ALL, then the category's own variable, then LANG. Where the locale
+// named cannot be loaded (a static program on a system without the C
+// library's locale data, a locale that is not installed), its name still
+// says what the user asked for. Empty where nothing names one.
+std::string_view locale_name(int category, const char* variable) {
+  if (const char* loaded = std::setlocale(category, "")) return loaded;
+  for (const char* named : {"LC_ALL", variable, "LANG"}) {
+    const char* name = std::getenv(named);
+    if (name != nullptr && *name != '\0') return name;
+  }
+  return {};
+}
+
+// What the terminal shows, by the codeset of the locale for characters.
 bool locale_shows_utf8() {
   if (std::setlocale(LC_CTYPE, "") != nullptr) {
     return names_utf8(::nl_langinfo(CODESET));
   }
-  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* name = std::getenv(variable);
-    if (name != nullptr && *name != '\0') {
-      return names_utf8(codeset_in_name(name));
-    }
-  }
-  return false;
+  return names_utf8(codeset_in_name(locale_name(LC_CTYPE, "LC_CTYPE")));
 }
 
 }  // namespace
+
+// The language is the name's part before its territory, codeset or
+// modifier: zh in zh_CN.UTF-8, zh_TW and zh.
+bool StandardStreams::reader_reads_chinese() {
+  const std::string_view name = locale_name(LC_MESSAGES, "LC_MESSAGES");
+  return name.substr(0, name.find_first_of("_.@")) == "zh";
+}
 
 bool StandardStreams::is_console(int descriptor) {
   return ::isatty(descriptor) != 0;

@@ -84,6 +84,11 @@ bool is_modifier(WORD key) {
 
 }  // namespace
 
+// The language of Windows' own menus and messages for this user.
+bool StandardStreams::reader_reads_chinese() {
+  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_CHINESE;
+}
+
 bool StandardStreams::is_console(int descriptor) {
   DWORD mode = 0;
   return GetConsoleMode(handle_of(descriptor), &mode) != FALSE;

@@ -458,30 +458,6 @@ TEST(ProgramAtATerminal, LeavesSignalsAsTheyWereIgnoredBlockedOrHandled) {
   if (why) GTEST_SKIP() << "SIGPROF handled: " << *why;
 }
 
-// Whether this C library, as musl does, takes every locale's name but C and
-// POSIX for UTF-8, whether or not it has such a locale, and the empty
-// environment for C.UTF-8: its users' terminals get UTF-8 for every name
-// but those two.
-bool every_locale_but_c_is_utf8() {
-  const std::string was = std::setlocale(LC_CTYPE, nullptr);
-  const bool utf8 = std::setlocale(LC_CTYPE, "xx_XX.GBK") != nullptr &&
-                    std::string_view(nl_langinfo(CODESET)) == "UTF-8";
-  (void)std::setlocale(LC_CTYPE, was.c_str());
-  return utf8;
-}
-
-// Whether the program at a terminal shows UTF-8 under `start`'s locale, where
-// the C library takes every name for UTF-8, or else as `by_its_name`.
-bool shows_utf8(const Start& start, bool by_its_name) {
-  if (!every_locale_but_c_is_utf8()) return by_its_name;
-  // The name that C programs take: LC_ALL, then LC_CTYPE, then LANG.
-  for (const std::string& name :
-       {start.locale, start.ctype_locale, start.lang}) {
-    if (!name.empty()) return name != "C" && name != "POSIX";
-  }
-  return true;
-}
-
 // The terminal's characters, by the locale's name. A name that no locale
 // here has is judged by its codeset part, from the variable that C programs
 // take it from: LC_ALL, then LC_CTYPE, then LANG.
@@ -564,15 +540,26 @@ TEST_F(ProgramInAnInstalledLocale, WritesGbkForGbkAndUtf8ForUtf8) {
   }
 }
 
-TEST(ProgramAtATerminal, ShowsItsUsageInTheTerminalsCharacters) {
-  for (const char* locale : {"C", "C.UTF-8"}) {
-    SCOPED_TRACE(locale);
+TEST(ProgramAtATerminal, ShowsItsUsageInTheReadersLanguageAndCharacters) {
+  struct Case {
+    const char* locale;
+    std::string shown;
+  };
+  const std::string chinese(kChineseTexts.usage);
+  const Case cases[] = {
+      {"C", std::string(kEnglishTexts.usage)},
+      {"C.UTF-8", std::string(kEnglishTexts.usage)},
+      {"zh_CN.UTF-8", gbk_as_utf8(chinese)},
+      {"zh_CN.GBK", shows_utf8({.locale = "zh_CN.GBK"}, false)
+                        ? gbk_as_utf8(chinese)
+                        : chinese},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
     Program program(Over::terminal,
-                    {.arguments = {"--help"}, .locale = locale});
+                    {.arguments = {"--help"}, .locale = c.locale});
     EXPECT_EQ(program.ending(), "exit 0");
-    const std::string usage(kUsage.gbk());
-    EXPECT_EQ(program.rest_of_screen(),
-              std::string(locale) == "C" ? usage : gbk_as_utf8(usage));
+    EXPECT_EQ(program.rest_of_screen(), c.shown);
     if (testing::Test::HasFailure()) return;
   }
 }
@@ -615,7 +602,7 @@ TEST(ProgramAtATerminal, RunsInWhateverAddressSpaceLetsItStart) {
                                   .locale = "C.UTF-8",
                                   .address_space_kib = kib});
     EXPECT_EQ(help.ending(), "exit 0");
-    EXPECT_EQ(help.rest_of_screen(), gbk_as_utf8(std::string(kUsage.gbk())));
+    EXPECT_EQ(help.rest_of_screen(), kEnglishTexts.usage);
     Program dialogue(Over::terminal,
                      {.locale = "C.UTF-8", .address_space_kib = kib});
     expect_typical_use(dialogue, true);

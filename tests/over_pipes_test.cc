@@ -100,33 +100,57 @@ TEST(ProgramOverPipes, RunsWithAStackLimitOf16KiB) {
   expect_typical_use(program);
 }
 
+// The locales that people run the program under, and the language and the
+// characters of its texts for people there: English in ASCII where the
+// locale's language is not Chinese, Chinese where it is, in the locale's
+// characters, judged by the name where the locale is not installed.
+struct ReadersLocale {
+  const char* name;
+  const ReadersTexts& texts;
+  bool utf8;
+};
+const ReadersLocale kReadersLocales[] = {
+    {"C", kEnglishTexts, false},          {"POSIX", kEnglishTexts, false},
+    {"C.UTF-8", kEnglishTexts, true},     {"en_US.UTF-8", kEnglishTexts, true},
+    {"zh_CN.UTF-8", kChineseTexts, true}, {"zh_CN.GBK", kChineseTexts, false},
+};
+
+// A text for people as the program writes it under `locale`.
+std::string as_read(const ReadersLocale& locale, std::string_view text) {
+  const std::string gbk(text);
+  return shows_utf8({.locale = locale.name}, locale.utf8) ? gbk_as_utf8(gbk)
+                                                          : gbk;
+}
+
 TEST(ProgramOverPipes, AnswersTheOptionsPeopleTryFirstAndIgnoresTheRest) {
   struct Case {
     std::vector<std::string> arguments;
-    std::string shown;
-    bool read_by_people = false;
+    bool usage = false;
+    std::string shown{};
   };
+  const std::string version = "xorcalc " XORCALC_VERSION "\n";
   const Case cases[] = {
-      {{"--help"}, std::string(kUsage.gbk()), true},
-      {{"-h"}, std::string(kUsage.gbk()), true},
-      {{"--version"}, "xorcalc " XORCALC_VERSION "\n"},
-      {{"--version", "--help"}, "xorcalc " XORCALC_VERSION "\n"},
-      {{"foo"}, kExhausted},
-      {{"-x", "--help"}, kExhausted},
+      {{"--help"}, true},
+      {{"-h"}, true},
+      {{"--version"}, false, version},
+      {{"-V"}, false, version},
+      {{"-v"}, false, version},
+      {{"--version", "--help"}, false, version},
+      {{"foo"}, false, kExhausted},
+      {{"-x", "--help"}, false, kExhausted},
   };
-  // Over pipes, also where the locale is UTF-8: the usage, which people read
-  // in a pager or a log, in the locale's characters; the dialogue's bytes,
+  // Over pipes too: the usage, which people read in a pager or a log, in
+  // their language and the locale's characters; the dialogue's bytes,
   // which a script reads, never change.
-  for (const char* locale : {"C", "C.UTF-8"}) {
-    const bool utf8 = std::string_view(locale) == "C.UTF-8";
+  for (const ReadersLocale& locale : kReadersLocales) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(c.arguments[0] + " in " + locale);
+      SCOPED_TRACE(c.arguments[0] + " in " + locale.name);
       Program program(Over::pipes,
-                      {.arguments = c.arguments, .locale = locale});
+                      {.arguments = c.arguments, .locale = locale.name});
       program.close_input();
       EXPECT_EQ(program.ending(), "exit 0");
       EXPECT_EQ(program.rest_of_screen(),
-                c.read_by_people && utf8 ? gbk_as_utf8(c.shown) : c.shown);
+                c.usage ? as_read(locale, locale.texts.usage) : c.shown);
       if (testing::Test::HasFailure()) return;
     }
   }
@@ -142,22 +166,22 @@ TEST(ProgramOnBrokenStreams, TakesUnreadableInputForExhausted) {
 }
 
 // Whatever it was asked to do, the program ends with status 1 and says why
-// on standard error, in the locale's characters.
-void expect_reported(Over over, const std::string& cause) {
-  for (const char* locale : {"C", "C.UTF-8"}) {
+// on standard error, in the reader's language and the locale's characters.
+void expect_reported(Over over, std::string_view ReadersTexts::*cause,
+                     int error = 0) {
+  for (const ReadersLocale& locale : kReadersLocales) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{}, {"--help"}, {"--version"}}) {
-      SCOPED_TRACE(testing::PrintToString(cause) + " " +
-                   testing::PrintToString(arguments) + " in " + locale);
+      SCOPED_TRACE(testing::PrintToString(arguments) + " in " + locale.name);
       Program program(over, {.arguments = arguments,
-                             .locale = locale,
+                             .locale = locale.name,
                              .ignored_signal = SIGXFSZ});
       program.type_endlessly("0 2 ");
       EXPECT_EQ(program.ending(), "exit 1");
-      const std::string line = std::string(kOutputFailed.gbk()) + cause + "\n";
-      EXPECT_EQ(program.errors(), std::string_view(locale) == "C.UTF-8"
-                                      ? gbk_as_utf8(line)
-                                      : line);
+      std::string line = std::string(locale.texts.output_failed) +
+                         std::string(locale.texts.*cause);
+      if (error != 0) line += std::to_string(error);
+      EXPECT_EQ(program.errors(), as_read(locale, line + "\n"));
       if (testing::Test::HasFailure()) return;
     }
   }
@@ -166,9 +190,8 @@ void expect_reported(Over over, const std::string& cause) {
 TEST(ProgramOnBrokenStreams, ReportsOutputThatCannotBeWrittenWithItsCause) {
   // Under `ulimit -f`, with SIGXFSZ ignored, as Python leaves it; and with
   // no standard output at all.
-  expect_reported(Over::size_limited_output, std::string(kFileTooLarge.gbk()));
-  expect_reported(Over::closed_output,
-                  std::string(kErrorNumber.gbk()) + std::to_string(EBADF));
+  expect_reported(Over::size_limited_output, &ReadersTexts::file_too_large);
+  expect_reported(Over::closed_output, &ReadersTexts::error_number, EBADF);
 }
 
 TEST(ProgramOnBrokenStreams, ReportsAFullDeviceWithItsCause) {
@@ -177,7 +200,7 @@ TEST(ProgramOnBrokenStreams, ReportsAFullDeviceWithItsCause) {
     GTEST_SKIP() << "/dev/full cannot be written here (macOS has none)";
   }
   close(full);
-  expect_reported(Over::full_output, std::string(kNoSpaceLeft.gbk()));
+  expect_reported(Over::full_output, &ReadersTexts::no_space_left);
 }
 
 TEST(ProgramOnBrokenStreams, EndsPromptlyWhenItsReaderHasGone) {

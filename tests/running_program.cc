@@ -1,6 +1,7 @@
 #include "tests/running_program.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <sys/wait.h>
 #ifdef __linux__
 #include <sys/prctl.h>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -662,6 +664,32 @@ std::string as_shown(const std::string& gbk, bool utf8) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether this C library, as musl does, takes every locale's name but C and
+// POSIX for UTF-8, whether or not it has such a locale, and the empty
+// environment for C.UTF-8: its users' terminals get UTF-8 for every name
+// but those two.
+bool every_locale_but_c_is_utf8() {
+  const std::string was = std::setlocale(LC_CTYPE, nullptr);
+  const bool utf8 = std::setlocale(LC_CTYPE, "xx_XX.GBK") != nullptr &&
+                    std::string_view(nl_langinfo(CODESET)) == "UTF-8";
+  (void)std::setlocale(LC_CTYPE, was.c_str());
+  return utf8;
+}
+
+}  // namespace
+
+bool shows_utf8(const Start& start, bool by_its_name) {
+  if (!every_locale_but_c_is_utf8()) return by_its_name;
+  // The name that C programs take: LC_ALL, then LC_CTYPE, then LANG.
+  for (const std::string& name :
+       {start.locale, start.ctype_locale, start.lang}) {
+    if (!name.empty()) return name != "C" && name != "POSIX";
+  }
+  return true;
+}
 
 const std::string kOpening =
     text(Message::banner) + text(Message::calculation_prompt);

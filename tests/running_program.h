@@ -225,6 +225,11 @@ class Program {
   std::optional<int> unreported_change_;
 };
 
+/// Whether the program at a terminal, and a text for people anywhere, shows
+/// UTF-8 under `start`'s locale: as `by_its_name`, or where the C library,
+/// as musl does, takes every name but C and POSIX for UTF-8, by that.
+bool shows_utf8(const Start& start, bool by_its_name);
+
 /// The dialogue as a user meets it.
 extern const std::string kOpening;    // the banner and the first prompt
 extern const std::string kExhausted;  // all of it when input has ended

@@ -1,5 +1,6 @@
 # shellcheck shell=bash disable=SC2034  # for the tests that source this
-# The dialogue's texts as the GBK bytes the program must write, in printf's
+# The dialogue's texts, and the usage in English and in Chinese, as the GBK
+# bytes the program must write, in printf's
 # %b escapes with \n for a line end, as the texts test took them from the
 # catalogue (XORCALC_TEXTS, which CTest sets); and the comparison that the
 # tests sourcing this report with.
@@ -9,9 +10,10 @@ if [[ ! -r ${XORCALC_TEXTS:-} ]]; then
   exit 1
 fi
 banner='' prompt='' result='' menu='' farewell='' goodbye='' usage=''
+chinese_usage=''
 # shellcheck source=/dev/null
 source "$XORCALC_TEXTS"
-for text in banner prompt result menu farewell goodbye usage; do
+for text in banner prompt result menu farewell goodbye usage chinese_usage; do
   if [[ -z ${!text} ]]; then
     echo "FAILED: the catalogue's texts lack $text" >&2
     exit 1

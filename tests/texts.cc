@@ -39,7 +39,8 @@ int main(int argc, char** argv) try {
   assign(out, "menu", message_text(Message::choice_menu));
   assign(out, "farewell", message_text(Message::farewell));
   assign(out, "goodbye", message_text(Message::exit_prompt));
-  assign(out, "usage", kUsage.gbk());
+  assign(out, "usage", kEnglishTexts.usage);
+  assign(out, "chinese_usage", kChineseTexts.usage);
   out.close();
   return out ? 0 : 1;
 } catch (...) {
