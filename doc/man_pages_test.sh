@@ -4,7 +4,8 @@
 # folder, as its read-me says, and installed under zh_CN/ and man1/, each
 # without a warning, within 80 columns and with no word hyphenated; and with
 # mandoc, which macOS and the BSDs use, without a message of any level. The
-# Chinese page also at every width that people use, as below.
+# English page also at the C locale, the Chinese page at every width that
+# people use, as below.
 #
 # Usage: man_pages_test.sh SOURCE_FOLDER VERSION
 set -euo pipefail
@@ -36,6 +37,19 @@ for language in en zh_CN; do
       failed "man -l $name hyphenates a word"
     echo "checked: man -l $name"
   done
+  # The English page at the C locale too, where groff shows ASCII alone: no
+  # warning, and every Chinese text in its English gloss.
+  if [[ $language == en ]]; then
+    LC_ALL=C man -l "$installed" > "$work/shown" 2> "$work/warnings" ||
+      failed "man -l at the C locale failed"
+    [[ ! -s $work/warnings ]] ||
+      failed "man -l at the C locale warns: $(head -3 "$work/warnings")"
+    ! LC_ALL=C grep -n '[^ -~]' "$work/shown" ||
+      failed "man -l at the C locale shows more than ASCII"
+    grep -qF '[thank you for using it]' "$work/shown" ||
+      failed "man -l at the C locale lacks the example's English"
+    echo "checked: man -l at the C locale"
+  fi
 
   # mandoc counts a Chinese character in a line as its escape, \[u4E00],
   # and so finds Chinese lines with a space longer than 80 bytes.
