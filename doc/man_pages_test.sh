@@ -94,6 +94,14 @@ for renderer in "${renderers[@]}"; do
     failed "$renderer: a space after a full-width mark"
 done
 echo "checked: the Chinese page's lines, ${#renderers[@]} ways"
+# Under mandoc each line end of the source is a space, which may follow a
+# full-width mark but never stand between two Chinese characters: seen on
+# lines too long to break, where no break hides one.
+mandoc -T utf8 -O width=1000 "$work/doc/xorcalc.zh_CN.1" | sed 's/.\x08//g' |
+  perl -CSD -ne 'print "  $_" if /[\x{4E00}-\x{9FFF}] +[\x{4E00}-\x{9FFF}]/' > "$work/spaced"
+[[ ! -s $work/spaced ]] ||
+  failed "mandoc: a space between two Chinese characters in: $(cat "$work/spaced")"
+echo "checked: no space between two Chinese characters under mandoc"
 
 ((failures > 0)) || echo "passed: both man pages render cleanly"
 finish
