@@ -67,17 +67,19 @@ else()
   install_man_page(zh_CN ${CMAKE_INSTALL_MANDIR}/zh_CN/man1 xorcalc.1)
   # FreeBSD's man, which macOS 13 and later have too, takes a locale's
   # pages only from a folder named for the whole locale.
-  set(whole_locale_folder OFF)
-  if(APPLE OR CMAKE_SYSTEM_NAME MATCHES "BSD")
-    set(whole_locale_folder ON)
+  include(${CMAKE_CURRENT_LIST_DIR}/installed_files.cmake)
+  if("share/man/zh_CN.UTF-8/man1/xorcalc.1" IN_LIST xorcalc_installed_files)
     install_man_page(zh_CN ${CMAKE_INSTALL_MANDIR}/zh_CN.UTF-8/man1
       xorcalc.1)
   endif()
   install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/xorcalc)
+  # An install as root (sudo) rewrites this list of what it installed, which
+  # then stays the user's, as a later install of the user's own
+  # (--prefix ~/.local) must write it too.
+  file(TOUCH ${PROJECT_BINARY_DIR}/install_manifest.txt)
   if(XORCALC_TESTS)
     xorcalc_add_test(install_test ${CMAKE_COMMAND}
       -DBUILD=${PROJECT_BINARY_DIR} -DPREFIX=${PROJECT_BINARY_DIR}/install-test
-      -DWHOLE_LOCALE_FOLDER=${whole_locale_folder}
       -P ${PROJECT_SOURCE_DIR}/cmake/check_install.cmake)
   endif()
 endif()
