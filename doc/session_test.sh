@@ -10,10 +10,10 @@ source "$(dirname "$0")/../test_support/shell_test.sh"
 cd "$1"
 shift
 
-# The input, made by the very line that the README gives for entries.txt.
-make_entries=$(sed -n -E 's/^ +(printf .* > entries\.txt)$/\1/p' README.md)
-[[ -n $make_entries ]] || fail "README.md makes no entries.txt"
-(cd "$work" && eval "$make_entries")
+# The input, made by the very printf that the README pipes into the program.
+make_entries=$(sed -n -E "s/^ +(printf '[^']*') \| .*xorcalc .*/\1/p" README.md)
+[[ -n $make_entries ]] || fail "README.md pipes no printf into xorcalc"
+eval "$make_entries" > "$work/entries.txt"
 "$@" < "$work/entries.txt" | tr -d '\r' | iconv -f GBK -t UTF-8 |
   perl -0pe 's/^input：/input：12 34 00\n/m; s/^选择：(?=谢谢)/选择：1\n/m' \
     > "$work/expected"
