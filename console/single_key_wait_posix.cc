@@ -255,19 +255,25 @@ Masks take_over_signals() {
   return masks;
 }
 
+// The state that the handlers share is set before any handler can run.
+Masks share_then_take_over_signals(const KeyPrompt& prompt) {
+  terminal.holding = 0;
+  terminal.line_open = prompt.line_open ? 1 : 0;
+  terminal.prompt = prompt.text;
+  noted_ending = 0;
+  noted_continued = 0;
+  return take_over_signals();
+}
+
 /// While it lives, a terminal in the foreground returns each key as it is
 /// typed, unechoed; its signal and flow control keys are keys like any
 /// other.
 class SingleKeyWait {
  public:
   explicit SingleKeyWait(KeyPrompt& prompt)
-      : prompt_(prompt), masks_(take_over_signals()), sleep_(masks_.own_stops) {
-    terminal.holding = 0;
-    terminal.line_open = prompt.line_open ? 1 : 0;
-    terminal.prompt = prompt.text;
-    noted_ending = 0;
-    noted_continued = 0;
-  }
+      : prompt_(prompt),
+        masks_(share_then_take_over_signals(prompt)),
+        sleep_(masks_.own_stops) {}
 
   ~SingleKeyWait() {
     if (noted_ending != 0) end_by(noted_ending);
