@@ -60,17 +60,17 @@ for option in -V -v; do
   check "$option as --version" "$work/version" "$work/out"
 done
 # The usage in the reader's language: English at the C locale; in Chinese,
-# GBK, where the locale is Chinese and GBK, judged by its name where it is
-# not installed (POSIX; Windows goes by its display language).
+# UTF-8, at a Chinese UTF-8 locale, judged by its name where it is not
+# installed (POSIX; Windows goes by its display language).
 LC_ALL=C "${program[@]}" --help < /dev/null > "$work/help"
 LC_ALL=C "${program[@]}" -h < /dev/null > "$work/out"
 check "-h as --help" "$work/help" "$work/out"
 bytes "$usage" > "$work/expected"
 check "--help, the usage" "$work/expected" "$work/help"
 if [[ $line_end == lf ]]; then
-  LC_ALL=zh_CN.GBK "${program[@]}" --help < /dev/null > "$work/help"
-  bytes "$chinese_usage" > "$work/expected"
-  check "--help in a Chinese GBK locale" "$work/expected" "$work/help"
+  LC_ALL=zh_CN.UTF-8 "${program[@]}" --help < /dev/null > "$work/help"
+  bytes "$chinese_usage" | iconv -f GBK -t UTF-8 > "$work/expected"
+  check "--help in a Chinese locale" "$work/expected" "$work/help"
 fi
 
 # The exit prompt waits for a key typed after it was shown. The key is typed
