@@ -1,16 +1,23 @@
-# Removes what `cmake --install` put under PREFIX, and each folder on the
-# way to it that is left empty, up to PREFIX itself.
+# Removes what `cmake --install` put under PREFIX, and the folders of its
+# own that it leaves empty there. The folders that every prefix has (bin,
+# share, share/man, share/man/man1, share/doc), as /usr/local has them
+# whether or not anything is in them, stay.
 #
 # Usage: cmake -D PREFIX=FOLDER -P cmake/uninstall.cmake
+cmake_minimum_required(VERSION 3.25)
 if(NOT PREFIX)
   message(FATAL_ERROR "usage: cmake -D PREFIX=FOLDER -P cmake/uninstall.cmake")
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/installed_files.cmake)
 get_filename_component(prefix ${PREFIX} ABSOLUTE)
+set(kept ${prefix})
+foreach(folder bin share share/man share/man/man1 share/doc)
+  list(APPEND kept ${prefix}/${folder})
+endforeach()
 foreach(file IN LISTS xorcalc_installed_files)
   file(REMOVE ${prefix}/${file})
   get_filename_component(folder ${prefix}/${file} DIRECTORY)
-  while(NOT folder STREQUAL prefix AND IS_DIRECTORY ${folder})
+  while(NOT folder IN_LIST kept AND IS_DIRECTORY ${folder})
     file(GLOB left ${folder}/* ${folder}/.*)
     if(left)
       break()
