@@ -663,10 +663,6 @@ std::string as_shown(const std::string& gbk, bool utf8) {
   return utf8 ? gbk_as_utf8(gbk) : gbk;
 }
 
-}  // namespace
-
-namespace {
-
 // Whether this C library, as musl does, takes every locale's name but C and
 // POSIX for UTF-8, whether or not it has such a locale, and the empty
 // environment for C.UTF-8: its users' terminals get UTF-8 for every name
