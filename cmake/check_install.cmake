@@ -22,7 +22,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} -D PREFIX=${PREFIX}
   -P ${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake RESULT_VARIABLE failed)
 file(GLOB_RECURSE left LIST_DIRECTORIES true RELATIVE ${PREFIX} ${PREFIX}/*)
 list(SORT left)
-set(every_prefixs bin share share/doc share/man share/man/man1)
-if(failed OR NOT left STREQUAL every_prefixs)
-  message(FATAL_ERROR "the uninstall left ${left}, not ${every_prefixs}")
+if(failed OR NOT left STREQUAL xorcalc_prefix_folders)
+  message(FATAL_ERROR
+    "the uninstall left ${left}, not ${xorcalc_prefix_folders}")
 endif()

@@ -7,3 +7,7 @@ set(xorcalc_installed_files bin/xorcalc share/man/man1/xorcalc.1
 if(CMAKE_HOST_APPLE OR CMAKE_HOST_SYSTEM_NAME MATCHES "BSD")
   list(APPEND xorcalc_installed_files share/man/zh_CN.UTF-8/man1/xorcalc.1)
 endif()
+
+# The folders that every prefix has, as /usr/local has them whether or not
+# anything is in them: the uninstall leaves them.
+set(xorcalc_prefix_folders bin share share/doc share/man share/man/man1)

@@ -1,7 +1,6 @@
 # Removes what `cmake --install` put under PREFIX, and the folders of its
-# own that it leaves empty there. The folders that every prefix has (bin,
-# share, share/man, share/man/man1, share/doc), as /usr/local has them
-# whether or not anything is in them, stay.
+# own that it leaves empty there; the folders that every prefix has
+# (installed_files.cmake) stay.
 #
 # Usage: cmake -D PREFIX=FOLDER -P cmake/uninstall.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -11,7 +10,7 @@ endif()
 include(${CMAKE_CURRENT_LIST_DIR}/installed_files.cmake)
 get_filename_component(prefix ${PREFIX} ABSOLUTE)
 set(kept ${prefix})
-foreach(folder bin share share/man share/man/man1 share/doc)
+foreach(folder IN LISTS xorcalc_prefix_folders)
   list(APPEND kept ${prefix}/${folder})
 endforeach()
 foreach(file IN LISTS xorcalc_installed_files)

@@ -39,13 +39,12 @@ std::string_view codeset_in_name(std::string_view name) {
   return name.substr(0, name.find('@'));
 }
 
-// The name of the locale for `category` as every C program reads it:
+// The name of a locale as every C program takes it from the environment:
 // LC_ALL, then the category's own variable, then LANG. Where the locale
 // named cannot be loaded (a static program on a system without the C
 // library's locale data, a locale that is not installed), its name still
 // says what the user asked for. Empty where nothing names one.
-std::string_view locale_name(int category, const char* variable) {
-  if (const char* loaded = std::setlocale(category, "")) return loaded;
+std::string_view named_locale(const char* variable) {
   for (const char* named : {"LC_ALL", variable, "LANG"}) {
     const char* name = std::getenv(named);
     if (name != nullptr && *name != '\0') return name;
@@ -58,7 +57,7 @@ bool locale_shows_utf8() {
   if (std::setlocale(LC_CTYPE, "") != nullptr) {
     return names_utf8(::nl_langinfo(CODESET));
   }
-  return names_utf8(codeset_in_name(locale_name(LC_CTYPE, "LC_CTYPE")));
+  return names_utf8(codeset_in_name(named_locale("LC_CTYPE")));
 }
 
 }  // namespace
@@ -66,7 +65,9 @@ bool locale_shows_utf8() {
 // The language is the name's part before its territory, codeset or
 // modifier: zh in zh_CN.UTF-8, zh_TW and zh.
 bool StandardStreams::reader_reads_chinese() {
-  const std::string_view name = locale_name(LC_MESSAGES, "LC_MESSAGES");
+  const char* loaded = std::setlocale(LC_MESSAGES, "");
+  const std::string_view name =
+      loaded != nullptr ? loaded : named_locale("LC_MESSAGES");
   return name.substr(0, name.find_first_of("_.@")) == "zh";
 }
 
